@@ -1,0 +1,128 @@
+// The game and its computer opponent: one object holds the whole shared
+// state of a game (board, heights, move stack, record, search tables,
+// analysis record). Standard library only; nothing is allocated after
+// construction.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+#include "bitbrett.h"
+#include "fenster.h"
+#include "typen.h"
+
+namespace zorvan {
+
+struct ZugEintrag {
+    std::uint8_t Spalte = 0;   // 1..16; 0 in a cleared entry
+    Ganzzahl Wert = -32000;    // ordering score; -32000 = cleared or taken
+};
+
+// Threat map of one colour: columns 1..16, rows 1..17 (row 17 lies above
+// the highest board row and always reads clear).
+using Drohungen = std::array<std::array<bool, MaxZeilen + 2>, MaxSpalten + 1>;
+
+class Engine {
+public:
+    explicit Engine(Fenster* fenster = nullptr);
+
+    // --- Settings (set Spalten/Zeilen only together with NeuesSpiel) ---
+    std::uint8_t Spalten = 7;
+    std::uint8_t Zeilen = 6;
+    bool ObenVerliert = false;
+    std::uint8_t Stufe = 8;
+
+    // --- Position and record ---
+    BrettTyp Brett{};
+    std::array<std::uint8_t, MaxSpalten + 1> Hoehe{};   // [1..16]
+    Zelle AmZug = Rot;
+    Ganzzahl Halbzug = 0;
+    std::array<ZugEintrag, 1001> Zugliste{};
+    std::array<Ganzzahl, 100> ListenAnfang{};
+    std::array<std::uint8_t, MaxSpalten + 1> Spaltenwert{};  // [1..16]
+    std::array<std::uint8_t, 257> Partie{};                 // [1..256]
+    Ganzzahl PartieLaenge = 0;
+    Ganzzahl PartiePosition = 0;
+
+    // --- Flags ---
+    bool SpielEnde = false;
+    bool Rechnet = false;
+    bool Abbruch = false;
+
+    // --- Search tables ---
+    std::array<std::array<Ganzzahl, 100>, 100> Hauptvariante{};  // [ply][pos]
+    std::array<std::array<Ganzzahl, 2>, 100> Killer{};           // [ply][0..1]
+    std::int32_t Knoten = 0;
+
+    // --- Root driver and analysis record ---
+    BrettTyp BrettKopie{};
+    Ganzzahl MarkSpalte = 0;
+    Ganzzahl MarkZeile = 0;
+    Ganzzahl AnalyseTiefe = 0;
+    Ganzzahl AnalyseWert = 0;
+    Ganzzahl AnalyseAlpha = 0;
+    Ganzzahl AnalyseBeta = 0;
+    char AnalyseMarke = '\0';  // '\0' (empty), '?' or '!'
+    double Rechenzeit = 0.0;   // days
+
+    // Beyond the analysis record, for the headless front end: the depth of
+    // the iteration the driver is in (also 1, which AnalyseTiefe skips).
+    Ganzzahl Iteration = 0;
+
+    // Root shuffle: on in the program; off gives the root moves in
+    // increasing column order (reproducible analysis).
+    bool Mischen = true;
+    void Seed(std::uint32_t s) { zufall_.seed(s); }
+
+    // Which evaluation the search uses: the bitboard one (default) or the
+    // straightforward scan it is checked against. Both give equal scores.
+    bool Schnell = true;
+
+    Fenster& Oberflaeche() { return *fenster_; }
+    void SetzeOberflaeche(Fenster* f);
+
+    // --- Position and moves ---
+    void NeuesSpiel();
+    void ZugAusfuehren(int index);
+    void ZugZuruecknehmen(int index);
+    void ZugNotieren(int spalte);
+    // Blinking is off only for front ends that replay positions.
+    void PruefeSpielEnde(bool blinken = true);
+    bool PruefeReihen(bool blinken);
+
+    // A stone for AmZug into column spalte as a person plays it (Brett and
+    // Hoehe, record, game-over test without drop animation), then the side
+    // to move flips. The caller checks room and SpielEnde first.
+    void MenschZug(int spalte, bool blinken = true);
+
+    // --- Evaluation ---
+    Ganzzahl Stellungsbewertung();         // straightforward scan
+    Ganzzahl StellungsbewertungSchnell();  // bitboards, same value
+    Ganzzahl BewerteParitaet(const Drohungen& rot, const Drohungen& gelb) const;
+
+    // Rebuild the bitboard mirror from Brett/Hoehe; needed after Brett was
+    // written directly (human moves, a position set up by hand).
+    void Abgleichen();
+
+    // --- Search ---
+    void GeneriereZuege();
+    int NaechstbesterZug();
+    void KopiereHVar(int index);
+    Ganzzahl AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    void ComputerZug();
+
+    bool ObenBelegt() const;  // a stone in row Zeilen of some column
+
+    const BitBrett& Bits() const { return bits_; }
+
+private:
+    Ganzzahl Bewerte() { return Schnell ? StellungsbewertungSchnell() : Stellungsbewertung(); }
+    void Anzeigen() { fenster_->AnalyseAnzeigen(*this); }
+
+    Fenster* fenster_;
+    BitBrett bits_;
+    std::mt19937 zufall_;
+};
+
+}  // namespace zorvan

@@ -1,0 +1,181 @@
+// Position, moves, the new-game reset, the game-over test and line detection.
+#include <chrono>
+
+#include "engine.h"
+
+namespace zorvan {
+
+namespace {
+StillesFenster stillesFenster;
+
+std::uint32_t UhrSeed() {
+    return static_cast<std::uint32_t>(
+        std::chrono::system_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+Engine::Engine(Fenster* fenster) : fenster_(fenster ? fenster : &stillesFenster), zufall_(UhrSeed()) {}
+
+void Engine::SetzeOberflaeche(Fenster* f) { fenster_ = f ? f : &stillesFenster; }
+
+void Engine::NeuesSpiel() {
+    for (auto& spalte : Brett) spalte.fill(Leer);
+    Hoehe.fill(0);
+    Zugliste.fill(ZugEintrag{});
+    ListenAnfang.fill(0);
+    for (auto& k : Killer) k.fill(0);
+    for (auto& zeile : Hauptvariante) zeile.fill(0);
+    bits_.Groesse(Spalten, Zeilen);
+
+    fenster_->NeuZeichnen();
+    fenster_->Brettausgabe(Brett);
+
+    Abbruch = false;
+    AnalyseWert = 0;
+    AnalyseAlpha = -32000;
+    AnalyseBeta = 32000;
+    AnalyseMarke = '\0';
+
+    PartiePosition = 0;
+    PartieLaenge = 0;
+    // Only this game's possible length is cleared; entries beyond it are
+    // never read.
+    for (int k = 1; k <= Spalten * Zeilen; ++k) Partie[k] = 0;
+
+    SpielEnde = false;
+    AmZug = Rot;
+    Anzeigen();
+
+    // Later tests override earlier ones, which matters on narrow boards.
+    for (int c = 1; c <= MaxSpalten; ++c) {
+        std::uint8_t wert = 3;
+        if (c == 1 || c == Spalten) wert = 0;
+        if (c == 2 || c == Spalten - 1) wert = 1;
+        if (c == 3 || c == Spalten - 2) wert = 2;
+        Spaltenwert[c] = wert;
+    }
+}
+
+void Engine::ZugAusfuehren(int index) {
+    ++Halbzug;
+    const int c = Zugliste[index].Spalte;
+    const int r = ++Hoehe[c];
+    Brett[c][r] = AmZug;
+    bits_.Setzen(c, r, AmZug);
+    AmZug = Gegner(AmZug);
+}
+
+void Engine::ZugZuruecknehmen(int index) {
+    --Halbzug;
+    const int c = Zugliste[index].Spalte;
+    const int r = Hoehe[c]--;
+    bits_.Entfernen(c, r, Brett[c][r]);
+    Brett[c][r] = Leer;
+    AmZug = Gegner(AmZug);
+}
+
+void Engine::ZugNotieren(int spalte) {
+    ++PartieLaenge;
+    PartiePosition = PartieLaenge;
+    Partie[PartieLaenge] = static_cast<std::uint8_t>(spalte);
+}
+
+bool Engine::ObenBelegt() const {
+    for (int c = 1; c <= Spalten; ++c)
+        if (Brett[c][Zeilen] != Leer) return true;
+    return false;
+}
+
+void Engine::PruefeSpielEnde(bool blinken) {
+    bool voll = true;
+    for (int c = 1; c <= Spalten; ++c)
+        if (Hoehe[c] != Zeilen) voll = false;
+    SpielEnde = voll;
+    // Always scanned, so a line made on the last free cell still blinks.
+    if (PruefeReihen(blinken)) SpielEnde = true;
+    if (ObenVerliert && ObenBelegt()) SpielEnde = true;
+}
+
+void Engine::MenschZug(int spalte, bool blinken) {
+    const int r = ++Hoehe[spalte];
+    Brett[spalte][r] = AmZug;
+    bits_.Setzen(spalte, r, AmZug);
+    ZugNotieren(spalte);
+    fenster_->SteinFallen(AmZug, spalte);
+    PruefeSpielEnde(blinken);
+    AmZug = Gegner(AmZug);
+}
+
+bool Engine::PruefeReihen(bool blinken) {
+    // Cells of every line of four or more. Play can list at most 25 (the
+    // last stone: 4 vertical + 3 x 7); positions set up by hand can hold
+    // more, and those extra cells are simply not listed.
+    struct Feld {
+        std::uint8_t spalte, zeile;
+    };
+    std::array<Feld, 25> gewinnfelder{};
+    std::uint16_t anzahl = 0;
+    bool ergebnis = false;
+
+    auto anhaengen = [&](int c, int r) {
+        if (anzahl < gewinnfelder.size())
+            gewinnfelder[anzahl++] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
+    };
+    // One pair (c, r) -> (c + dc, r + dr) of a line walk.
+    auto paar = [&](int& folge, int c, int r, int dc, int dr) {
+        const Zelle a = Brett[c][r];
+        if (a != Leer && a == Brett[c + dc][r + dr]) {
+            ++folge;
+            if (folge == 3) {
+                for (int k = -2; k <= 1; ++k) anhaengen(c + k * dc, r + k * dr);
+                ergebnis = true;
+            } else if (folge > 3) {
+                anhaengen(c + dc, r + dr);
+            }
+        } else {
+            folge = 0;
+        }
+    };
+
+    for (int c = 1; c <= Spalten; ++c) {
+        int folge = 0;
+        for (int r = 1; r < Zeilen && Brett[c][r] != Leer; ++r) paar(folge, c, r, 0, 1);
+    }
+    for (int r = 1; r <= Zeilen; ++r) {
+        int folge = 0;
+        for (int c = 1; c <= Spalten - 1; ++c) paar(folge, c, r, 1, 0);
+    }
+    const int diagonalen = Spalten + Zeilen - 7;
+    for (int k = 0, c0 = 1, r0 = 4; k < diagonalen; ++k) {
+        int folge = 0;
+        for (int c = c0, r = r0; r > 1 && c < Spalten; ++c, --r) paar(folge, c, r, 1, -1);
+        if (r0 < Zeilen) ++r0; else ++c0;
+    }
+    for (int k = 0, c0 = Spalten, r0 = 4; k < diagonalen; ++k) {
+        int folge = 0;
+        for (int c = c0, r = r0; r > 1 && c > 1; --c, --r) paar(folge, c, r, -1, -1);
+        if (r0 < Zeilen) ++r0; else --c0;
+    }
+
+    if (blinken && anzahl > 0) {
+        // Each cell gets its own colour back, so a board with lines of both
+        // colours (set up by hand) is not recoloured by the blinking.
+        std::array<Zelle, 25> farbe{};
+        for (int k = 0; k < anzahl; ++k) farbe[k] = Brett[gewinnfelder[k].spalte][gewinnfelder[k].zeile];
+        auto faerben = [&](bool leer) {
+            for (int k = 0; k < anzahl; ++k)
+                Brett[gewinnfelder[k].spalte][gewinnfelder[k].zeile] = leer ? Leer : farbe[k];
+        };
+        for (int mal = 0; mal < 3; ++mal) {
+            faerben(true);
+            fenster_->Brettausgabe(Brett);
+            fenster_->Warten(100);
+            faerben(false);
+            fenster_->Brettausgabe(Brett);
+            fenster_->Warten(100);
+        }
+    }
+    return ergebnis;
+}
+
+}  // namespace zorvan
