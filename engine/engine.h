@@ -91,9 +91,9 @@ public:
     void PruefeSpielEnde(bool blinken = true);
     bool PruefeReihen(bool blinken);
 
-    // A stone for AmZug into column spalte as a person plays it (Brett and
-    // Hoehe, record, game-over test without drop animation), then the side
-    // to move flips. The caller checks room and SpielEnde first.
+    // A stone for AmZug into column spalte as a person plays it: Brett and
+    // Hoehe, the record, the drop animation and the game-over test, then the
+    // side to move flips. The caller checks room and SpielEnde first.
     void MenschZug(int spalte, bool blinken = true);
 
     // --- Evaluation ---
