@@ -1,0 +1,17 @@
+// The commands of zorvan-cli. Each returns the exit status: 0 done, 2 bad
+// input (the one error line is already written), 1 any other failure.
+#pragma once
+
+#include "optionen.h"
+
+namespace zorvan::cli {
+
+int Eval(const Optionen& o);
+int Search(const Optionen& o);
+int Selfplay(const Optionen& o);
+int Bench(const Optionen& o);
+
+// Writes "zorvan-cli: <text>" as one line to standard error.
+void Melde(const std::string& text);
+
+}  // namespace zorvan::cli

@@ -1,0 +1,271 @@
+#include "optionen.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace zorvan::cli {
+
+namespace {
+
+// Bits for the commands an option belongs to.
+constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8;
+constexpr unsigned BStellung = BEval | BSearch | BSelfplay;
+constexpr unsigned BSuche = BSearch | BSelfplay;
+
+enum class Opt { Size, Oben, Moves, Board, ToMove, Halbzug, Level, NoShuffle, Seed, Verbose, Literal, Fast, Help };
+
+struct OptionInfo {
+    const char* name;
+    Opt opt;
+    bool mitWert;
+    unsigned befehle;
+};
+
+constexpr OptionInfo kOptionen[] = {
+    {"--size", Opt::Size, true, BStellung},
+    {"--oben", Opt::Oben, false, BStellung},
+    {"--moves", Opt::Moves, true, BStellung},
+    {"--board", Opt::Board, true, BStellung},
+    {"--to-move", Opt::ToMove, true, BStellung},
+    {"--halbzug", Opt::Halbzug, true, BEval},
+    {"--level", Opt::Level, true, BSuche},
+    {"--no-shuffle", Opt::NoShuffle, false, BSuche},
+    {"--seed", Opt::Seed, true, BSuche},
+    {"--verbose", Opt::Verbose, false, BSuche},
+    {"--literal", Opt::Literal, false, BSuche | BBench},
+    {"--fast", Opt::Fast, false, BEval},
+    {"--help", Opt::Help, false, BStellung | BBench},
+};
+
+constexpr int kAnzahlOptionen = sizeof kOptionen / sizeof kOptionen[0];
+
+struct BefehlInfo {
+    const char* name;
+    Befehl befehl;
+    unsigned bit;
+};
+
+constexpr BefehlInfo kBefehle[] = {
+    {"eval", Befehl::Eval, BEval},
+    {"search", Befehl::Search, BSearch},
+    {"selfplay", Befehl::Selfplay, BSelfplay},
+    {"bench", Befehl::Bench, BBench},
+};
+
+const OptionInfo* FindeOption(std::string_view name) {
+    for (const auto& info : kOptionen)
+        if (name == info.name) return &info;
+    return nullptr;
+}
+
+const BefehlInfo* FindeBefehl(std::string_view name) {
+    for (const auto& info : kBefehle)
+        if (name == info.name) return &info;
+    return nullptr;
+}
+
+std::string Zitat(const std::string& s) {
+    std::string zitat(1, '\'');
+    zitat += Zeigbar(s);
+    zitat += '\'';
+    return zitat;
+}
+
+// A whole decimal number within [min, max]; anything else is an error.
+std::optional<std::string> LiesZahl(const char* option, const std::string& text, long long min, long long max,
+                                    long long& wert) {
+    long long w = 0;
+    const char* anfang = text.data();
+    const char* ende = anfang + text.size();
+    auto [p, ec] = std::from_chars(anfang, ende, w);
+    if (text.empty() || ec == std::errc::invalid_argument || p != ende)
+        return std::string(option) + " " + Zitat(text) + ": not a number";
+    if (ec == std::errc::result_out_of_range || w < min || w > max)
+        return std::string(option) + " " + Zitat(text) + ": must be " + std::to_string(min) + ".." +
+               std::to_string(max);
+    wert = w;
+    return std::nullopt;
+}
+
+std::optional<std::string> LiesGroesse(const std::string& text, int& spalten, int& zeilen) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size())
+        return "--size " + Zitat(text) + ": expected CxR, for example 7x6";
+    const std::string c = text.substr(0, x), r = text.substr(x + 1);
+    long long sc = 0, sr = 0;
+    for (const std::string* teil : {&c, &r}) {
+        for (char ch : *teil)
+            if (ch < '0' || ch > '9') return "--size " + Zitat(text) + ": expected CxR, for example 7x6";
+    }
+    if (LiesZahl("--size", c, MinSpalten, MaxSpalten, sc))
+        return "--size " + Zitat(text) + ": columns must be " + std::to_string(MinSpalten) + ".." +
+               std::to_string(MaxSpalten);
+    if (LiesZahl("--size", r, MinZeilen, MaxZeilen, sr))
+        return "--size " + Zitat(text) + ": rows must be " + std::to_string(MinZeilen) + ".." +
+               std::to_string(MaxZeilen);
+    spalten = static_cast<int>(sc);
+    zeilen = static_cast<int>(sr);
+    return std::nullopt;
+}
+
+std::optional<std::string> Uebernehmen(Opt opt, const char* name, const std::string& wert, Optionen& o) {
+    long long zahl = 0;
+    switch (opt) {
+    case Opt::Size:
+        return LiesGroesse(wert, o.spalten, o.zeilen);
+    case Opt::Oben:
+        o.oben = true;
+        return std::nullopt;
+    case Opt::Moves:
+        o.zuege = wert;
+        return std::nullopt;
+    case Opt::Board:
+        o.brett = wert;
+        return std::nullopt;
+    case Opt::ToMove:
+        if (wert == "R") o.amZug = Rot;
+        else if (wert == "G") o.amZug = Gelb;
+        else return std::string(name) + " " + Zitat(wert) + ": must be R or G";
+        return std::nullopt;
+    case Opt::Halbzug:
+        if (auto f = LiesZahl(name, wert, 0, 99, zahl)) return f;
+        o.halbzug = static_cast<int>(zahl);
+        return std::nullopt;
+    case Opt::Level:
+        if (auto f = LiesZahl(name, wert, 1, 12, zahl)) return f;
+        o.stufe = static_cast<int>(zahl);
+        return std::nullopt;
+    case Opt::NoShuffle:
+        o.mischenAus = true;
+        return std::nullopt;
+    case Opt::Seed:
+        if (auto f = LiesZahl(name, wert, 0, 4294967295LL, zahl)) return f;
+        o.seed = static_cast<std::uint32_t>(zahl);
+        return std::nullopt;
+    case Opt::Verbose:
+        o.verbose = true;
+        return std::nullopt;
+    case Opt::Literal:
+        o.bewertung = Bewertung::Literal;
+        return std::nullopt;
+    case Opt::Fast:
+        o.bewertung = Bewertung::Schnell;
+        return std::nullopt;
+    case Opt::Help:
+        o.hilfe = true;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string Zeigbar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f && c != '\'' && c != '\\') return std::string(1, c);
+    char puffer[8];
+    std::snprintf(puffer, sizeof puffer, "\\x%02x", u);
+    return puffer;
+}
+
+std::string Zeigbar(const std::string& s) {
+    std::string aus;
+    for (char c : s) aus += Zeigbar(c);
+    return aus;
+}
+
+std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optionen& o) {
+    o = Optionen{};
+
+    // --help wins over everything else on the line, also over errors.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) {
+            o.hilfe = true;
+            return std::nullopt;
+        }
+
+    const BefehlInfo* befehl = nullptr;
+    bool gesehen[kAnzahlOptionen] = {};
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string wort = argv[i];
+        if (wort.size() >= 1 && wort[0] == '-') {
+            const OptionInfo* info = FindeOption(wort);
+            if (!info) return "unknown option " + Zitat(wort);
+            const auto index = static_cast<int>(info - kOptionen);
+            if (gesehen[index]) return wort + " given twice";
+            gesehen[index] = true;
+            std::string wert;
+            if (info->mitWert) {
+                if (i + 1 >= argc) return wort + " needs a value";
+                wert = argv[++i];
+                if (wert.size() >= 2 && wert[0] == '-' && wert[1] == '-') return wort + " needs a value";
+            }
+            if (auto fehler = Uebernehmen(info->opt, info->name, wert, o)) return fehler;
+        } else {
+            const BefehlInfo* b = FindeBefehl(wort);
+            if (befehl) {
+                if (b) return std::string("two commands, '") + befehl->name + "' and " + Zitat(wort);
+                return "unexpected argument " + Zitat(wort);
+            }
+            if (!b) return "unknown command " + Zitat(wort) + " (commands: eval, search, selfplay, bench)";
+            befehl = b;
+        }
+    }
+
+    if (!befehl) return "no command given (eval, search, selfplay or bench; see --help)";
+    o.befehl = befehl->befehl;
+
+    for (int k = 0; k < kAnzahlOptionen; ++k)
+        if (gesehen[k] && !(kOptionen[k].befehle & befehl->bit))
+            return std::string(kOptionen[k].name) + " does not apply to " + befehl->name;
+
+    if (o.zuege && o.brett) return "--moves and --board exclude each other";
+    if (o.amZug && !o.brett) return "--to-move needs --board (with --moves the moves decide it)";
+    if (o.mischenAus && o.seed) return "--no-shuffle and --seed exclude each other";
+    if ((o.befehl == Befehl::Search || o.befehl == Befehl::Selfplay) && !o.stufe)
+        return std::string(befehl->name) + " needs --level N (1..12)";
+    return std::nullopt;
+}
+
+const char* Hilfetext() {
+    return "Usage: zorvan-cli COMMAND [OPTIONS]   (options may stand before or after COMMAND)\n"
+           "\n"
+           "Commands:\n"
+           "  eval        score the position for the side to move:  score=N\n"
+           "  search      let the computer choose one move for the side to move:\n"
+           "              move=C score=N nodes=N depth=N pv=C,C,... ms=N\n"
+           "  selfplay    let the computer play both sides to the end: one search line\n"
+           "              per move, then  end=line|full|top winner=R|G|none\n"
+           "  bench       a fixed set of searches; one line per position, then  nps=N\n"
+           "\n"
+           "Position (eval, search, selfplay):\n"
+           "  --size CxR      C columns and R rows, 4..16 each (default 7x6)\n"
+           "  --oben          top-row rule \"Oben verliert\": a stone in the top row ends\n"
+           "                  the game\n"
+           "  --moves S       moves from a new game, Rot first, one character per move:\n"
+           "                  1-9 for columns 1-9, a-g (or A-G) for columns 10-16\n"
+           "  --board ROWS    rows from the bottom, separated by '/', each C characters of\n"
+           "                  R, G or . (empty); rows left out are empty\n"
+           "  --to-move R|G   side to move with --board (default: Rot when both colours\n"
+           "                  have as many stones, Gelb when Rot has one more)\n"
+           "\n"
+           "eval:\n"
+           "  --halbzug N     ply at which the position is scored, 0..99 (default 0)\n"
+           "  --fast          score with the bitboard evaluation (gives the same value)\n"
+           "\n"
+           "search, selfplay:\n"
+           "  --level N       deepest iteration, 1..12 (required)\n"
+           "  --no-shuffle    search the root moves in column order (reproducible)\n"
+           "  --seed S        seed the root shuffle (default: seeded from the clock)\n"
+           "  --verbose       print every analysis update to standard error\n"
+           "  --literal       search with the straightforward evaluation (also bench)\n"
+           "\n"
+           "  --help          print this text\n"
+           "\n"
+           "Exit status: 0 done, 2 bad input (one line on standard error), 1 other failure.\n";
+}
+
+}  // namespace zorvan::cli

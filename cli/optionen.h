@@ -1,0 +1,53 @@
+// Command line of zorvan-cli: the command word and its options, checked
+// completely before anything is played.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "typen.h"
+
+namespace zorvan::cli {
+
+enum class Befehl { Keiner, Eval, Search, Selfplay, Bench };
+
+// Which evaluation a command uses; Vorgabe leaves the command's own choice.
+enum class Bewertung { Vorgabe, Literal, Schnell };
+
+struct Optionen {
+    Befehl befehl = Befehl::Keiner;
+    bool hilfe = false;
+
+    // Position
+    int spalten = 7;
+    int zeilen = 6;
+    bool oben = false;
+    std::optional<std::string> zuege;  // --moves
+    std::optional<std::string> brett;  // --board
+    std::optional<Zelle> amZug;        // --to-move
+
+    // eval
+    int halbzug = 0;
+
+    // search, selfplay
+    std::optional<int> stufe;
+    bool mischenAus = false;
+    std::optional<std::uint32_t> seed;
+    bool verbose = false;
+
+    Bewertung bewertung = Bewertung::Vorgabe;
+};
+
+// Reads argv[1..argc-1] into o. Returns the message for the one error line
+// (without the program prefix), or nothing when the command line is sound.
+std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optionen& o);
+
+// The usage text printed by --help.
+const char* Hilfetext();
+
+// A character as it may be shown inside quotes in a message.
+std::string Zeigbar(char c);
+std::string Zeigbar(const std::string& s);
+
+}  // namespace zorvan::cli

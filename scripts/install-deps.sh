@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, if any are missing.
+set -euo pipefail
+
+PAKETE=(
+  g++
+  cmake
+  make
+  pkg-config
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  # For the window, once it is built:
+  # qt6-base-dev
+  # qt6-translations-l10n
+  # libsimpleini-dev
+  # libcanberra-dev
+  # xvfb
+)
+
+fehlend=()
+for paket in "${PAKETE[@]}"; do
+  # A removed package can leave its configuration behind, and dpkg -s still
+  # knows it then; only "install ok installed" counts.
+  if ! dpkg -s "$paket" 2>/dev/null | grep -qx 'Status: install ok installed'; then
+    fehlend+=("$paket")
+  fi
+done
+
+if [ ${#fehlend[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${fehlend[*]}. Install them with:" >&2
+  echo "sudo apt-get install -y ${fehlend[*]}" >&2
+  exit 1
+fi
+
+apt-get update
+DEBIAN_FRONTEND=noninteractive apt-get install -y "${fehlend[@]}"

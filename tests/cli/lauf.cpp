@@ -1,0 +1,130 @@
+#include "lauf.h"
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace zorvan::testcli {
+
+Lauf Starte(const std::vector<std::string>& argumente) {
+    Lauf lauf;
+    int ausRohr[2], fehlerRohr[2];
+    if (pipe(ausRohr) != 0) {
+        lauf.problem = std::string("pipe: ") + std::strerror(errno);
+        return lauf;
+    }
+    if (pipe(fehlerRohr) != 0) {
+        lauf.problem = std::string("pipe: ") + std::strerror(errno);
+        close(ausRohr[0]);
+        close(ausRohr[1]);
+        return lauf;
+    }
+
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_adddup2(&aktionen, ausRohr[1], 1);
+    posix_spawn_file_actions_adddup2(&aktionen, fehlerRohr[1], 2);
+    posix_spawn_file_actions_addclose(&aktionen, ausRohr[0]);
+    posix_spawn_file_actions_addclose(&aktionen, fehlerRohr[0]);
+    posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", 0, 0);
+
+    const std::string programm = ZORVAN_CLI;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(programm.c_str()));
+    for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    close(ausRohr[1]);
+    close(fehlerRohr[1]);
+    if (rc != 0) {
+        lauf.problem = "cannot start " + programm + ": " + std::strerror(rc);
+        close(ausRohr[0]);
+        close(fehlerRohr[0]);
+        return lauf;
+    }
+
+    // Read both pipes together so neither can fill up and stall the child.
+    pollfd rohre[2] = {{ausRohr[0], POLLIN, 0}, {fehlerRohr[0], POLLIN, 0}};
+    std::string* ziele[2] = {&lauf.aus, &lauf.fehler};
+    int offen = 2;
+    while (offen > 0) {
+        if (poll(rohre, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (rohre[k].fd < 0 || !(rohre[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char puffer[4096];
+            const ssize_t n = read(rohre[k].fd, puffer, sizeof puffer);
+            if (n > 0) {
+                ziele[k]->append(puffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(rohre[k].fd);
+                rohre[k].fd = -1;
+                --offen;
+            }
+        }
+    }
+    for (auto& r : rohre)
+        if (r.fd >= 0) close(r.fd);
+
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wstatus)) lauf.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus)) lauf.problem = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+    return lauf;
+}
+
+std::vector<std::string> Woerter(const std::string& text) {
+    std::vector<std::string> woerter;
+    std::size_t anfang = 0;
+    while (anfang <= text.size()) {
+        const auto leer = text.find(' ', anfang);
+        const auto ende = leer == std::string::npos ? text.size() : leer;
+        if (ende > anfang) woerter.push_back(text.substr(anfang, ende - anfang));
+        if (leer == std::string::npos) break;
+        anfang = leer + 1;
+    }
+    return woerter;
+}
+
+std::vector<std::string> Zeilen(const std::string& text) {
+    std::vector<std::string> zeilen;
+    std::size_t anfang = 0;
+    while (anfang < text.size()) {
+        auto ende = text.find('\n', anfang);
+        if (ende == std::string::npos) ende = text.size();
+        zeilen.push_back(text.substr(anfang, ende - anfang));
+        anfang = ende + 1;
+    }
+    return zeilen;
+}
+
+std::string OhneZeit(const std::string& ausgabe) {
+    std::string alle;
+    bool erste = true;
+    for (std::string zeile : Zeilen(ausgabe)) {
+        const auto ms = zeile.find(" ms=");
+        if (ms != std::string::npos) {
+            auto ende = ms + 4;
+            while (ende < zeile.size() && zeile[ende] >= '0' && zeile[ende] <= '9') ++ende;
+            zeile.erase(ms, ende - ms);
+        }
+        if (!erste) alle += " | ";
+        erste = false;
+        alle += zeile;
+    }
+    return alle;
+}
+
+}  // namespace zorvan::testcli
