@@ -1,0 +1,178 @@
+// A window that keeps a log of what a computer move asks of it, so tests
+// can check the order of the calls, what the engine state was at each one,
+// and can press "stop" after a chosen number of message-processing calls.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+
+namespace zorvan::test {
+
+class ProtokollFenster : public StillesFenster {
+public:
+    enum class Art {
+        NeuZeichnen,
+        Brettausgabe,
+        Warten,
+        Nachrichten,  // one entry for a run of consecutive calls
+        Sperren,
+        Entsperren,
+        Sanduhr,
+        Piep,
+        SteinFallen,
+        ClearMark,
+        MarkSquare,
+        AnalyseAnzeigen,
+    };
+
+    struct Aufruf {
+        Art art;
+        int a = 0, b = 0;
+        bool rechnet = false;
+        bool kopieWieStart = false;  // BrettKopie equal to `start` at the call
+    };
+
+    // The analysis record and the root list's front as the hook saw them.
+    struct Analyse {
+        int iteration = 0, tiefe = 0, wert = 0, alpha = 0, beta = 0;
+        char marke = '\0';
+        int vorne = 0;         // Zugliste[0].Spalte
+        long nachrichten = 0;  // message-processing calls so far
+        std::string wurzelliste;  // root list in order, one character '0' + column each
+    };
+
+    // A message-processing call made by the root driver itself (Halbzug 0),
+    // just before it searches the next root move.
+    struct Wurzelaufruf {
+        long nummer = 0;  // 1-based among all message-processing calls
+        int iteration = 0;
+        int vorne = 0;
+        std::string wurzelliste;  // as in Analyse
+    };
+
+    // Set after the engine exists; the window reads its state at each call.
+    Engine* engine = nullptr;
+    // The board a computer move starts from, to compare BrettKopie with.
+    BrettTyp start{};
+    bool ton = false;
+    // Sets Abbruch at this message-processing call (1-based); 0 = never.
+    long stoppBei = 0;
+
+    std::vector<Aufruf> aufrufe;
+    std::vector<Analyse> analysen;
+    std::vector<Wurzelaufruf> wurzel;
+    long nachrichten = 0;
+
+    // Reserved up front, so that recording a move does not grow anything
+    // in the usual case.
+    ProtokollFenster() {
+        aufrufe.reserve(4096);
+        analysen.reserve(1024);
+        wurzel.reserve(4096);
+    }
+
+    void Leeren() {
+        aufrufe.clear();
+        analysen.clear();
+        wurzel.clear();
+        nachrichten = 0;
+    }
+
+    void NeuZeichnen() override { Merken(Art::NeuZeichnen); }
+    void Brettausgabe(const BrettTyp&) override { Merken(Art::Brettausgabe); }
+    void Warten(int ms) override { Merken(Art::Warten, ms); }
+    void NachrichtenVerarbeiten() override {
+        ++nachrichten;
+        if (aufrufe.empty() || aufrufe.back().art != Art::Nachrichten) Merken(Art::Nachrichten);
+        // A run stays one entry, but it must not hide a change of these.
+        aufrufe.back().rechnet = aufrufe.back().rechnet && engine->Rechnet;
+        aufrufe.back().kopieWieStart = aufrufe.back().kopieWieStart && engine->BrettKopie == start;
+        if (engine->Halbzug == 0)
+            wurzel.push_back({nachrichten, engine->Iteration, engine->Zugliste[0].Spalte, Wurzelliste(*engine)});
+        if (nachrichten == stoppBei) engine->Abbruch = true;
+    }
+    void Sperren() override { Merken(Art::Sperren); }
+    void Entsperren() override { Merken(Art::Entsperren); }
+    void Sanduhr(bool an) override { Merken(Art::Sanduhr, an); }
+    bool TonAn() override { return ton; }
+    void Piep() override { Merken(Art::Piep); }
+    void SteinFallen(Zelle farbe, int spalte) override { Merken(Art::SteinFallen, farbe, spalte); }
+    void ClearMark(int spalte, int zeile) override { Merken(Art::ClearMark, spalte, zeile); }
+    void MarkSquare(int spalte, int zeile) override { Merken(Art::MarkSquare, spalte, zeile); }
+    void AnalyseAnzeigen(const Engine& e) override {
+        Merken(Art::AnalyseAnzeigen);
+        analysen.push_back({e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta,
+                            e.AnalyseMarke, e.Zugliste[0].Spalte, nachrichten, Wurzelliste(e)});
+    }
+
+    static std::string Text(const Aufruf& r) {
+        auto paar = [&](const char* name) {
+            return std::string(name) + "(" + std::to_string(r.a) + "," + std::to_string(r.b) + ")";
+        };
+        switch (r.art) {
+        case Art::NeuZeichnen: return "NeuZeichnen";
+        case Art::Brettausgabe: return "Brettausgabe";
+        case Art::Warten: return "Warten(" + std::to_string(r.a) + ")";
+        case Art::Nachrichten: return "Nachrichten";
+        case Art::Sperren: return "Sperren";
+        case Art::Entsperren: return "Entsperren";
+        case Art::Sanduhr: return r.a ? "Sanduhr(an)" : "Sanduhr(aus)";
+        case Art::Piep: return "Piep";
+        case Art::SteinFallen: return std::string("SteinFallen(") + (r.a == Rot ? "Rot" : r.a == Gelb ? "Gelb" : "?") +
+                                      "," + std::to_string(r.b) + ")";
+        case Art::ClearMark: return paar("ClearMark");
+        case Art::MarkSquare: return paar("MarkSquare");
+        case Art::AnalyseAnzeigen: return "AnalyseAnzeigen";
+        }
+        return "?";
+    }
+
+    // The log as text, from entry `ab` on.
+    std::vector<std::string> Folge(std::size_t ab = 0) const {
+        std::vector<std::string> t;
+        for (std::size_t k = ab; k < aufrufe.size(); ++k) t.push_back(Text(aufrufe[k]));
+        return t;
+    }
+
+    static std::string Wurzelliste(const Engine& e) {
+        std::string s;
+        for (int i = 0; i < e.ListenAnfang[1]; ++i) s += static_cast<char>('0' + e.Zugliste[i].Spalte);
+        return s;
+    }
+
+private:
+    void Merken(Art art, int a = 0, int b = 0) {
+        const bool rechnet = engine ? engine->Rechnet : false;
+        const bool kopie = engine ? engine->BrettKopie == start : false;
+        aufrufe.push_back({art, a, b, rechnet, kopie});
+    }
+};
+
+// The static score, from the point of view of the side to move now, of
+// the position after a stone of AmZug in column `spalte` one ply deeper:
+// what a search at depth 0 below that move sees, negated. Works on a copy.
+inline int WertNachZug(const Engine& e, int spalte) {
+    auto k = std::make_unique<Engine>(e);
+    k->Brett[spalte][++k->Hoehe[spalte]] = k->AmZug;
+    k->AmZug = Gegner(k->AmZug);
+    ++k->Halbzug;
+    k->Abgleichen();
+    return -k->Stellungsbewertung();
+}
+
+inline bool GleicheZugliste(const std::array<ZugEintrag, 1001>& a, const std::array<ZugEintrag, 1001>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].Spalte != b[i].Spalte || a[i].Wert != b[i].Wert) return false;
+    return true;
+}
+
+// Plays the moves as a person would, one character per column ('1'..'9').
+inline void MenschZuege(Engine& e, const char* zuege) {
+    for (const char* z = zuege; *z; ++z) e.MenschZug(*z - '0', false);
+}
+
+}  // namespace zorvan::test
