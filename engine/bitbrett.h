@@ -1,0 +1,108 @@
+// Bitboard mirror of the position, kept in step with Brett by the engine's
+// make/unmake; the fast evaluation reads it.
+//
+// Layout: column by column, with one always-empty sentinel bit above the
+// top row of every column. Cell (c, r) is bit (c - 1) * S + (r - 1) with the
+// stride S = Zeilen + 1. Neighbours are then fixed offsets (up 1, right S,
+// up-right S + 1, down-right S - 1), and a step off the board always lands
+// on a sentinel, below bit 0 or beyond the last column: bits that are never
+// set. A pattern whose cells are combined from its anchor outwards is
+// therefore killed by its first cell off the board.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "typen.h"
+
+namespace zorvan {
+
+class BitBrett {
+public:
+    // 16 columns of 17 bits = 272 bits.
+    static constexpr int MaxWorte = 5;
+    using Worte = std::array<std::uint64_t, MaxWorte>;
+
+    // Returned by Bewerten when lines of four of both colours stand on the
+    // board (never reached in play): which one counts depends on the scan
+    // order, and the caller settles it with the plain scan.
+    static constexpr std::int32_t BeideFarben = INT32_MIN;
+
+    BitBrett() { Groesse(7, 6); }
+
+    // Empty board of this size. The size tables are rebuilt only when the
+    // size changes.
+    void Groesse(int spalten, int zeilen);
+
+    // A stone of colour farbe now stands in (spalte, zeile), the lowest
+    // empty cell of that column.
+    void Setzen(int spalte, int zeile, Zelle farbe) {
+        const int b = basis_[spalte] + zeile - 1;
+        steine_[farbe][b >> 6] |= Bit(b);
+        spielbar_[b >> 6] &= ~Bit(b);
+        // The sentinel above the top row never becomes playable.
+        spielbar_[(b + 1) >> 6] |= Bit(b + 1) & maske_[(b + 1) >> 6];
+    }
+
+    // The stone of colour farbe leaves (spalte, zeile), the top stone of
+    // that column.
+    void Entfernen(int spalte, int zeile, Zelle farbe) {
+        const int b = basis_[spalte] + zeile - 1;
+        steine_[farbe][b >> 6] &= ~Bit(b);
+        spielbar_[b >> 6] |= Bit(b);
+        spielbar_[(b + 1) >> 6] &= ~Bit(b + 1);
+    }
+
+    // Takes over a whole position (columns 1..Spalten, rows 1..Zeilen of
+    // brett; hoehe per column 1..Spalten) of the current size.
+    void Uebernehmen(const BrettTyp& brett, const std::array<std::uint8_t, MaxSpalten + 1>& hoehe);
+
+    // The evaluation of the position, seen from amZug, with the same value
+    // as the plain scan; BeideFarben when that scan has to decide.
+    std::int32_t Bewerten(Zelle amZug, bool obenVerliert, int halbzug) const {
+        return bewerter_(*this, amZug, obenVerliert, halbzug);
+    }
+
+    int Spalten() const { return spalten_; }
+    int Zeilen() const { return zeilen_; }
+    // Stones of one colour, and the lowest empty cell of every column with
+    // room (bit layout as above).
+    const Worte& Steine(Zelle farbe) const { return steine_[farbe]; }
+    const Worte& Spielbar() const { return spielbar_; }
+
+private:
+    static constexpr std::uint64_t Bit(int b) { return std::uint64_t{1} << (b & 63); }
+
+    friend struct BitBrettKern;  // the evaluation itself (schnell.cpp)
+    using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int);
+    void Tabellen(int spalten, int zeilen);
+    Bewerter Waehlen() const;
+
+    // --- Position ---
+    // Indexed by cell code; the Leer entry is never read, it only keeps a
+    // removal of an empty cell harmless.
+    std::array<Worte, 3> steine_{};
+    Worte spielbar_{};
+
+    // --- Size tables, built by Groesse ---
+    int spalten_ = 0, zeilen_ = 0, stride_ = 0, worte_ = 1;
+    Bewerter bewerter_ = nullptr;  // the evaluation compiled for this size
+    std::array<int, MaxSpalten + 2> basis_{};  // first bit of column c
+    Worte maske_{};      // every board cell
+    Worte unten_{};      // row 1 of every column
+    Worte wert1_{}, wert2_{};  // column value has bit 1 / bit 2 set
+    Worte diag3_{}, diag4_{};  // cells of the walked diagonals (>= 4 cells)
+    std::array<Worte, 2> gunst_{};     // favoured rows, without / with ObenVerliert
+    std::array<Zelle, 2> bevorzugt_{};  // favoured side, likewise
+
+    // Pieces of the "later in walk order" masks.
+    std::array<Worte, MaxZeilen + 1> zeile_{}, ueberZeile_{};             // row j; rows > j
+    std::array<Worte, MaxSpalten + 2> spaltenNach_{}, spaltenVor_{};      // columns > i; < i
+    std::array<Worte, MaxSpalten + MaxZeilen + 1> anti_{}, ueberAnti_{};  // i + j = D; > D
+    std::array<Worte, MaxSpalten + MaxZeilen + 1> diag_{}, unterDiag_{};  // i - j + 16 = d; < d
+
+    // Per bit: column and row (0 for sentinels and bits beyond the board).
+    std::array<std::uint8_t, 64 * MaxWorte> spalteVon_{}, zeileVon_{};
+};
+
+}  // namespace zorvan

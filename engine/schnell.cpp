@@ -1,0 +1,520 @@
+// The static evaluation on bitboards. It gives exactly the value of the
+// plain scan in bewertung.cpp, but from whole-board masks: the scan's
+// per-cell tests become shifted ANDs, its sums become bit counts, and only
+// the order-dependent part (where the last reset to +-30000 falls) looks at
+// single cells, the few pairs that cause a reset.
+#include <bit>
+
+#include "engine.h"
+
+#if defined(__GNUC__)
+#define ZV_INLINE inline __attribute__((always_inline))
+#define ZV_LAMBDA_INLINE __attribute__((always_inline))
+#else
+#define ZV_INLINE inline
+#define ZV_LAMBDA_INLINE
+#endif
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define ZV_POPCNT_WAHL 1
+#endif
+
+namespace zorvan {
+
+namespace {
+
+// The first N words of a board mask; N is fixed per board size, so the
+// loops unroll and one word becomes plain 64-bit arithmetic.
+template <int N>
+struct Bits {
+    std::uint64_t w[N];
+};
+
+template <int N>
+ZV_INLINE Bits<N> Laden(const BitBrett::Worte& a) {
+    Bits<N> r;
+    for (int i = 0; i < N; ++i) r.w[i] = a[i];
+    return r;
+}
+template <int N>
+ZV_INLINE Bits<N> operator&(Bits<N> a, Bits<N> b) {
+    for (int i = 0; i < N; ++i) a.w[i] &= b.w[i];
+    return a;
+}
+template <int N>
+ZV_INLINE Bits<N> operator|(Bits<N> a, Bits<N> b) {
+    for (int i = 0; i < N; ++i) a.w[i] |= b.w[i];
+    return a;
+}
+// a without b
+template <int N>
+ZV_INLINE Bits<N> Ohne(Bits<N> a, Bits<N> b) {
+    for (int i = 0; i < N; ++i) a.w[i] &= ~b.w[i];
+    return a;
+}
+template <int N>
+ZV_INLINE bool Irgend(Bits<N> a) {
+    std::uint64_t o = 0;
+    for (int i = 0; i < N; ++i) o |= a.w[i];
+    return o != 0;
+}
+template <int N>
+ZV_INLINE int Anzahl(Bits<N> a) {
+    int n = 0;
+    for (int i = 0; i < N; ++i) n += std::popcount(a.w[i]);
+    return n;
+}
+template <int N>
+ZV_INLINE bool Hat(Bits<N> a, int b) {
+    return (a.w[b >> 6] >> (b & 63)) & 1;
+}
+// Bit p of the result is bit p - k of a (0 < k < 64).
+template <int N>
+ZV_INLINE Bits<N> Hoch(Bits<N> a, int k) {
+    Bits<N> r;
+    for (int i = N - 1; i > 0; --i) r.w[i] = (a.w[i] << k) | (a.w[i - 1] >> (64 - k));
+    r.w[0] = a.w[0] << k;
+    return r;
+}
+// Bit p of the result is bit p + k of a (0 < k < 64).
+template <int N>
+ZV_INLINE Bits<N> Runter(Bits<N> a, int k) {
+    Bits<N> r;
+    for (int i = 0; i < N - 1; ++i) r.w[i] = (a.w[i] >> k) | (a.w[i + 1] << (64 - k));
+    r.w[N - 1] = a.w[N - 1] >> k;
+    return r;
+}
+// Bit p of the result is bit p + Vz * k of a: a step of k along a
+// direction of sign Vz.
+template <int Vz, int N>
+ZV_INLINE Bits<N> Bei(Bits<N> a, int k) {
+    if constexpr (Vz > 0)
+        return Runter(a, k);
+    else
+        return Hoch(a, k);
+}
+// Sum as one long number; the sentinels stop every carry at its column.
+template <int N>
+ZV_INLINE Bits<N> Plus(Bits<N> a, Bits<N> b) {
+    Bits<N> r;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < N; ++i) {
+        const std::uint64_t s = a.w[i] + b.w[i];
+        const std::uint64_t c1 = s < a.w[i];
+        r.w[i] = s + carry;
+        carry = c1 | (r.w[i] < s);
+    }
+    return r;
+}
+#if defined(__GNUC__) && defined(__SSE2__)
+// Two words (9 x 8 and the like) in one vector register: the logic takes
+// one instruction instead of two and the boards fit the registers.
+using V2 = std::uint64_t __attribute__((vector_size(16)));
+template <>
+struct Bits<2> {
+    V2 w;
+};
+template <>
+ZV_INLINE Bits<2> Laden<2>(const BitBrett::Worte& a) {
+    return {V2{a[0], a[1]}};
+}
+template <>
+ZV_INLINE Bits<2> operator&(Bits<2> a, Bits<2> b) { return {a.w & b.w}; }
+template <>
+ZV_INLINE Bits<2> operator|(Bits<2> a, Bits<2> b) { return {a.w | b.w}; }
+template <>
+ZV_INLINE Bits<2> Ohne(Bits<2> a, Bits<2> b) { return {a.w & ~b.w}; }
+template <>
+ZV_INLINE bool Irgend(Bits<2> a) { return (a.w[0] | a.w[1]) != 0; }
+template <>
+ZV_INLINE Bits<2> Hoch(Bits<2> a, int k) {
+    const V2 unten = __builtin_shufflevector(a.w, V2{0, 0}, 2, 0);  // {0, a0}
+    return {(a.w << k) | (unten >> (64 - k))};
+}
+template <>
+ZV_INLINE Bits<2> Runter(Bits<2> a, int k) {
+    const V2 oben = __builtin_shufflevector(a.w, V2{0, 0}, 1, 2);  // {a1, 0}
+    return {(a.w >> k) | (oben << (64 - k))};
+}
+#endif
+
+// The pairs of a scan direction s = Vz * k: bit p when p and p + s hold
+// stones of x.
+template <int Vz, int N>
+ZV_INLINE Bits<N> Paare(Bits<N> x, int k) {
+    return x & Bei<Vz>(x, k);
+}
+
+// Cells t where a stone of x completes four along s: three stones of x in
+// one of the four windows through t (whether t itself is empty is the
+// caller's test). paare are the pairs of x along s.
+template <int Vz, int N>
+ZV_INLINE Bits<N> Drohfelder(Bits<N> x, Bits<N> paare, int k) {
+    // paare(t + s) = x(t + s) x(t + 2s); paare(t - 2s) = x(t - 2s) x(t - s)
+    return (Bei<Vz>(paare, k) & (Bei<Vz>(x, 3 * k) | Bei<-Vz>(x, k))) |
+           (Bei<-Vz>(paare, 2 * k) & (Bei<-Vz>(x, 3 * k) | Bei<Vz>(x, k)));
+}
+
+// The pairs p of x (the side to move) at which the scan along s resets
+// the sum: with a run of two (p - s not x) the split threes x _ x x and
+// x x _ x whose gap is playable now, with a run of three either end.
+template <int Vz, int N>
+ZV_INLINE void Ausloeser(Bits<N> x, Bits<N> paare, Bits<N> spielbar, int k, Bits<N>& eins, Bits<N>& zwei) {
+    const Bits<N> davor = Bei<-Vz>(paare, k);  // the pair p - s
+    eins = Ohne(paare, davor) & ((Bei<-Vz>(spielbar, k) & Bei<-Vz>(x, 2 * k)) |
+                                 (Bei<Vz>(spielbar, 2 * k) & Bei<Vz>(x, 3 * k)));
+    zwei = paare & davor & (Bei<-Vz>(spielbar, 2 * k) | Bei<Vz>(spielbar, 2 * k));
+}
+
+}  // namespace
+
+struct BitBrettKern {
+    // S0: the stride when known at compile time (the preset sizes), else 0.
+    template <int N, int S0>
+    static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug);
+};
+
+namespace {
+
+// What one colour contributes when no reset intervenes. Computed colour
+// by colour, so that few boards are alive at once.
+template <int N>
+struct Farbe {
+    bool vier;      // a line of four
+    Bits<N> droh;   // threat cells along rows and diagonals (occupied ones too)
+    Bits<N> jetzt;  // threat cells playable now, vertical ones included
+    int terme;      // column values, diagonal pairs and threes
+};
+
+template <int N>
+struct Tafeln {
+    Bits<N> spielbar, wert1, wert2, diag3, diag4;
+};
+
+// Diagonal pairs p (pairs on a walked diagonal) and the pairs among them
+// that continue a run (a three): a run of two is worth 1, of three 1 + 3.
+template <int Vz, int N>
+ZV_INLINE void Diagonalterme(Bits<N> paare, Bits<N> diag, int k, Bits<N>& p, Bits<N>& zwei) {
+    p = paare & diag;
+    zwei = p & Bei<-Vz>(p, k);
+}
+
+template <int N>
+ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
+    const int kH = S, kF = S - 1, kL = S + 1;  // horizontal, falling right, falling left
+    Farbe<N> f;
+    // Pairs along each scan's walking direction: up, right, down-right,
+    // down-left (phases 1 to 4).
+    const Bits<N> v = Paare<+1>(x, 1), h = Paare<+1>(x, kH), r = Paare<+1>(x, kF), l = Paare<-1>(x, kL);
+    f.vier = Irgend((v & Bei<+1>(v, 2)) | (h & Bei<+1>(h, 2 * kH)) | (r & Bei<+1>(r, 2 * kF)) |
+                    (l & Bei<-1>(l, 2 * kL)));
+    f.droh = Drohfelder<+1>(x, h, kH) | Drohfelder<+1>(x, r, kF) | Drohfelder<-1>(x, l, kL);
+    f.jetzt = t.spielbar & (f.droh | (Bei<-1>(v, 2) & Bei<-1>(x, 3)));
+    Bits<N> p3, z3, p4, z4;
+    Diagonalterme<+1>(r, t.diag3, kF, p3, z3);
+    Diagonalterme<-1>(l, t.diag4, kL, p4, z4);
+    f.terme = Anzahl(x & t.wert1) + 2 * Anzahl(x & t.wert2) + Anzahl(p3) + 2 * Anzahl(z3) + Anzahl(p4) +
+              2 * Anzahl(z4);
+    return f;
+}
+
+// The last pair of t in a scan's walk order, by a key per bit; Groesser
+// picks the largest key, else the smallest.
+template <bool Groesser, int N, typename Schluessel>
+ZV_INLINE int Letzter(Bits<N> t, Schluessel schluessel) {
+    int best = 0, bestSchluessel = Groesser ? -1 : 1 << 30;
+    for (int i = 0; i < N; ++i)
+        for (std::uint64_t w = t.w[i]; w; w &= w - 1) {
+            const int p = i * 64 + std::countr_zero(w);
+            const int s = schluessel(p);
+            if (Groesser ? s > bestSchluessel : s < bestSchluessel) bestSchluessel = s, best = p;
+        }
+    return best;
+}
+
+}  // namespace
+
+template <int N, int S0>
+ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
+    using B = Bits<N>;
+    const int S = S0 != 0 ? S0 : b.stride_;
+    const int kH = S, kF = S - 1, kL = S + 1;
+    const B rot = Laden<N>(b.steine_[Rot]);
+    const B gelb = Laden<N>(b.steine_[Gelb]);
+    const Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_),
+                      Laden<N>(b.diag4_)};
+
+    const Farbe<N> fr = Auswerten(rot, t, S);
+    const Farbe<N> fg = Auswerten(gelb, t, S);
+
+    // A line of four ends the evaluation before anything else counts.
+    if (fr.vier || fg.vier) {
+        if (fr.vier && fg.vier) return BitBrett::BeideFarben;
+        const std::int32_t w = 32000 - halbzug;
+        return (fr.vier ? Rot : Gelb) == amZug ? w : -w;
+    }
+
+    const bool rotAm = amZug == Rot;
+    const int vz = rotAm ? 1 : -1;
+    std::int32_t summe;
+    if (!Irgend(rotAm ? fr.jetzt : fg.jetzt)) {
+        summe = fr.terme - fg.terme;
+    } else {
+        // Resets: only the terms after the last one count. It lies in the
+        // last scan that has one, at the last of its pairs in walk order.
+        summe = 30000 * vz;
+        const B xAm = rotAm ? rot : gelb;
+        const auto& spalteVon = b.spalteVon_;
+        const auto& zeileVon = b.zeileVon_;
+        // Both colours' diagonal terms of one scan within mask a.
+        const auto diagonal = [&](B pr, B zr, B pg, B zg, B a) ZV_LAMBDA_INLINE {
+            return Anzahl(pr & a) - Anzahl(pg & a) + 2 * (Anzahl(zr & a) - Anzahl(zg & a));
+        };
+        B pr4, zr4, pg4, zg4;
+        Diagonalterme<-1>(Paare<-1>(rot, kL), t.diag4, kL, pr4, zr4);
+        Diagonalterme<-1>(Paare<-1>(gelb, kL), t.diag4, kL, pg4, zg4);
+        B eins, zwei;
+        Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei);
+        if (Irgend(eins | zwei)) {
+            // Diagonals i - j from high to low, each from right to left.
+            const int p = Letzter<false>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
+                return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q];
+            });
+            const int c = spalteVon[p], d = c - zeileVon[p] + 16;
+            const B danach = Laden<N>(b.unterDiag_[d]) | (Laden<N>(b.diag_[d]) & Laden<N>(b.spaltenVor_[c]));
+            // At a run of two the pair's own 1 is added after the reset.
+            summe += diagonal(pr4, zr4, pg4, zg4, danach) + (Hat(eins, p) ? vz : 0);
+        } else {
+            const B alle = Laden<N>(b.maske_);
+            const int alles4 = diagonal(pr4, zr4, pg4, zg4, alle);
+            B pr3, zr3, pg3, zg3;
+            Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
+            Diagonalterme<+1>(Paare<+1>(gelb, kF), t.diag3, kF, pg3, zg3);
+            Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
+            if (Irgend(eins | zwei)) {
+                // Diagonals i + j from low to high, each from left to right.
+                const int p = Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
+                    return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q];
+                });
+                const int c = spalteVon[p], d = c + zeileVon[p];
+                const B danach = Laden<N>(b.ueberAnti_[d]) | (Laden<N>(b.anti_[d]) & Laden<N>(b.spaltenNach_[c]));
+                summe += diagonal(pr3, zr3, pg3, zg3, danach) + (Hat(eins, p) ? vz : 0) + alles4;
+            } else {
+                const int alles3 = diagonal(pr3, zr3, pg3, zg3, alle);
+                Ausloeser<+1>(xAm, Paare<+1>(xAm, kH), t.spielbar, kH, eins, zwei);
+                // Without a horizontal reset only vertical threes reset,
+                // before the first term: every column value counts.
+                B danach = alle;
+                if (Irgend(eins | zwei)) {
+                    // Rows from the bottom, each from left to right. The
+                    // column value of the pair's first cell came before
+                    // the reset.
+                    const int p = Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
+                        return zeileVon[q] * 32 + spalteVon[q];
+                    });
+                    const int c = spalteVon[p], j = zeileVon[p];
+                    danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
+                }
+                const B r = rot & danach, g = gelb & danach;
+                summe += Anzahl(r & t.wert1) - Anzahl(g & t.wert1) + 2 * (Anzahl(r & t.wert2) - Anzahl(g & t.wert2)) +
+                         alles3 + alles4;
+            }
+        }
+    }
+
+    // Parity of the threats that cannot be played yet: per column the
+    // lowest cell at which one of the three tests applies.
+    const B leer = Ohne(Laden<N>(b.maske_), rot | gelb);
+    const B spaeter = leer & Bei<-1>(leer, 1);  // empty above empty
+    const int o = oben ? 1 : 0;
+    const bool rotF = b.bevorzugt_[o] == Rot;
+    const B karteF = (rotF ? fr.droh : fg.droh) & spaeter;
+    const B karteO = (rotF ? fg.droh : fr.droh) & spaeter;
+    const B gunst = Laden<N>(b.gunst_[o]);
+    const B anwendbar = (karteF & gunst) | karteO;
+    if (Irgend(anwendbar)) {
+        // Adding 1 at the bottom of every column to the cells where no test
+        // applies carries up to the lowest one that does.
+        const B unterste = Plus(Ohne(Laden<N>(b.maske_), anwendbar), Laden<N>(b.unten_)) & anwendbar;
+        const B haupt = unterste & karteF & gunst;
+        const B gegen = unterste & karteO & gunst;
+        const B neben = Ohne(unterste & karteO, gunst);
+        int hauptdrohungen = Anzahl(haupt);
+        int gegendrohungen = Anzahl(gegen);
+        const int doppeldrohungen = Anzahl(gegen & karteF);
+        const int nebendrohungen = Anzahl(neben);
+        int fuerF = 30 * hauptdrohungen + 15 * Anzahl(haupt & (Bei<-1>(karteF, 1) | Bei<+1>(karteF, 1)));
+        int fuerO = 30 * gegendrohungen + 15 * Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))) +
+                    15 * nebendrohungen;
+        if (doppeldrohungen > 0) {
+            if (gegendrohungen > 1)
+                hauptdrohungen -= doppeldrohungen;
+            else
+                gegendrohungen -= doppeldrohungen;
+        }
+        const int d = hauptdrohungen - gegendrohungen;
+        if (d <= -2)
+            fuerF += 100 * -d;
+        else if (d <= 0)
+            fuerO += 50 * nebendrohungen;
+        else
+            fuerF += 100 * d;
+        summe += rotF ? fuerF - fuerO : fuerO - fuerF;
+    }
+
+    if (summe > 30000 || summe < -30000) return (summe > 0) == rotAm ? 30000 : -30000;
+    return rotAm ? summe : -summe;
+}
+
+namespace {
+
+template <int N, int S0>
+std::int32_t Einfach(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
+    return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug);
+}
+
+#if defined(ZV_POPCNT_WAHL)
+// The same code compiled for processors with a bit-count instruction,
+// chosen at run time, so the program still runs on the oldest x86-64.
+template <int N, int S0>
+__attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
+    return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug);
+}
+#endif
+
+}  // namespace
+
+// The variant for this size and processor, chosen once per size.
+BitBrett::Bewerter BitBrett::Waehlen() const {
+#if defined(ZV_POPCNT_WAHL)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("popcnt")) {
+        // The menu's sizes with their stride built in: shifts by constants.
+        if (spalten_ == 7 && zeilen_ == 6) return MitPopcnt<1, 7>;
+        if (spalten_ == 7 && zeilen_ == 7) return MitPopcnt<1, 8>;
+        if (spalten_ == 9 && zeilen_ == 8) return MitPopcnt<2, 9>;
+        switch (worte_) {
+        case 1: return MitPopcnt<1, 0>;
+        case 2: return MitPopcnt<2, 0>;
+        case 3: return MitPopcnt<3, 0>;
+        case 4: return MitPopcnt<4, 0>;
+        default: return MitPopcnt<5, 0>;
+        }
+    }
+#endif
+    switch (worte_) {
+    case 1: return Einfach<1, 0>;
+    case 2: return Einfach<2, 0>;
+    case 3: return Einfach<3, 0>;
+    case 4: return Einfach<4, 0>;
+    default: return Einfach<5, 0>;
+    }
+}
+
+void BitBrett::Groesse(int spalten, int zeilen) {
+    if (spalten != spalten_ || zeilen != zeilen_) Tabellen(spalten, zeilen);
+    for (auto& s : steine_) s.fill(0);
+    spielbar_ = unten_;
+}
+
+void BitBrett::Tabellen(int spalten, int zeilen) {
+    spalten_ = spalten;
+    zeilen_ = zeilen;
+    stride_ = zeilen + 1;
+    worte_ = (spalten * stride_ + 63) / 64;
+
+    const auto setze = [](Worte& w, int b) { w[b >> 6] |= Bit(b); };
+    const auto oder = [](Worte& w, const Worte& v) {
+        for (int i = 0; i < MaxWorte; ++i) w[i] |= v[i];
+    };
+    for (Worte* w : {&maske_, &unten_, &wert1_, &wert2_, &diag3_, &diag4_}) w->fill(0);
+    for (auto* t : {&zeile_, &ueberZeile_}) for (auto& w : *t) w.fill(0);
+    for (auto* t : {&spaltenNach_, &spaltenVor_}) for (auto& w : *t) w.fill(0);
+    for (auto* t : {&anti_, &ueberAnti_, &diag_, &unterDiag_}) for (auto& w : *t) w.fill(0);
+    for (auto& w : gunst_) w.fill(0);
+    spalteVon_.fill(0);
+    zeileVon_.fill(0);
+
+    for (int c = 1; c <= MaxSpalten + 1; ++c) basis_[c] = (c - 1) * stride_;
+
+    for (int c = 1; c <= spalten; ++c) {
+        // Column values as the new-game reset builds them.
+        int wert = 3;
+        if (c == 1 || c == spalten) wert = 0;
+        if (c == 2 || c == spalten - 1) wert = 1;
+        if (c == 3 || c == spalten - 2) wert = 2;
+        for (int r = 1; r <= zeilen; ++r) {
+            const int b = basis_[c] + r - 1;
+            setze(maske_, b);
+            if (r == 1) setze(unten_, b);
+            if (wert & 1) setze(wert1_, b);
+            if (wert & 2) setze(wert2_, b);
+            // Diagonals of at least four cells are the ones the scans walk.
+            if (c + r >= 5 && c + r <= spalten + zeilen - 3) setze(diag3_, b);
+            if (c - r >= 4 - zeilen && c - r <= spalten - 4) setze(diag4_, b);
+            setze(zeile_[r], b);
+            setze(anti_[c + r], b);
+            setze(diag_[c - r + 16], b);
+            for (int i = 0; i < c; ++i) setze(spaltenNach_[i], b);
+            for (int i = c + 1; i <= MaxSpalten + 1; ++i) setze(spaltenVor_[i], b);
+            spalteVon_[b] = static_cast<std::uint8_t>(c);
+            zeileVon_[b] = static_cast<std::uint8_t>(r);
+        }
+    }
+    for (int j = MaxZeilen - 1; j >= 0; --j) {
+        ueberZeile_[j] = ueberZeile_[j + 1];
+        oder(ueberZeile_[j], zeile_[j + 1]);
+    }
+    for (int d = static_cast<int>(anti_.size()) - 2; d >= 0; --d) {
+        ueberAnti_[d] = ueberAnti_[d + 1];
+        oder(ueberAnti_[d], anti_[d + 1]);
+    }
+    for (int d = 1; d < static_cast<int>(diag_.size()); ++d) {
+        unterDiag_[d] = unterDiag_[d - 1];
+        oder(unterDiag_[d], diag_[d - 1]);
+    }
+
+    // Parity: with an even number of usable rows Rot is favoured on odd
+    // rows; with an odd number the even rows are favoured, for Gelb when
+    // the number of columns is odd.
+    for (int o = 0; o < 2; ++o) {
+        const int nutzbar = zeilen - o;
+        const bool ungerade = nutzbar % 2 == 0;
+        bevorzugt_[o] = (nutzbar % 2 != 0 && spalten % 2 != 0) ? Gelb : Rot;
+        for (int c = 1; c <= spalten; ++c)
+            for (int r = 1; r <= zeilen; ++r)
+                if ((r % 2 != 0) == ungerade) setze(gunst_[o], basis_[c] + r - 1);
+    }
+    bewerter_ = Waehlen();
+}
+
+void BitBrett::Uebernehmen(const BrettTyp& brett, const std::array<std::uint8_t, MaxSpalten + 1>& hoehe) {
+    for (auto& s : steine_) s.fill(0);
+    spielbar_.fill(0);
+    for (int c = 1; c <= spalten_; ++c) {
+        for (int r = 1; r <= zeilen_; ++r) {
+            const Zelle z = brett[c][r];
+            if (z == Rot || z == Gelb) {
+                const int b = basis_[c] + r - 1;
+                steine_[z][b >> 6] |= Bit(b);
+            }
+        }
+        if (hoehe[c] < zeilen_) {
+            const int b = basis_[c] + hoehe[c];
+            spielbar_[b >> 6] |= Bit(b);
+        }
+    }
+}
+
+void Engine::Abgleichen() {
+    bits_.Groesse(Spalten, Zeilen);
+    bits_.Uebernehmen(Brett, Hoehe);
+}
+
+Ganzzahl Engine::StellungsbewertungSchnell() {
+    const std::int32_t w = bits_.Bewerten(AmZug, ObenVerliert, Halbzug);
+    if (w == BitBrett::BeideFarben) return Stellungsbewertung();
+    return static_cast<Ganzzahl>(w);
+}
+
+}  // namespace zorvan

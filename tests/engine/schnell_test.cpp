@@ -1,0 +1,383 @@
+// The bitboard evaluation against the plain scan, value for value, on
+// random positions of every board size, and its mirror of the board kept
+// by make/unmake. ZORVAN_DIFF_POSITIONS raises the number of random
+// positions for a long run.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "stellung.h"
+
+namespace zorvan::test {
+namespace {
+
+long PositionenAusUmgebung(long standard) {
+    if (const char* s = std::getenv("ZORVAN_DIFF_POSITIONS")) {
+        const long n = std::atol(s);
+        if (n > 0) return n;
+    }
+    return standard;
+}
+
+// Does the stone in (c, r) stand in a line of four of its colour?
+bool InVierer(const Engine& e, int c, int r) {
+    const Zelle x = e.Brett[c][r];
+    if (x == Leer) return false;
+    constexpr int richtungen[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
+    for (const auto& d : richtungen) {
+        int n = 1;
+        for (int vz : {1, -1})
+            for (int k = 1; k < 4; ++k) {
+                const int i = c + vz * k * d[0], j = r + vz * k * d[1];
+                if (i < 1 || i > e.Spalten || j < 1 || j > e.Zeilen || e.Brett[i][j] != x) break;
+                ++n;
+            }
+        if (n >= 4) return true;
+    }
+    return false;
+}
+
+class Erzeuger {
+public:
+    explicit Erzeuger(std::uint32_t seed) : zufall_(seed) {}
+
+    int Zahl(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(zufall_); }
+    bool Muenze(double p) { return std::bernoulli_distribution(p)(zufall_); }
+
+    // Random moves through ZugAusfuehren (the incremental mirror); either
+    // stopping at the first line or playing on past it, then taking a few
+    // moves back again.
+    void Partie(Engine& e, bool ueberReihen) {
+        const int zuege = Zahl(0, e.Spalten * e.Zeilen);
+        int n = 0;
+        while (n < zuege) {
+            const int c = ZufallsSpalte(e);
+            if (c == 0) break;
+            Ziehen(e, n++, c);
+            if (!ueberReihen && InVierer(e, c, e.Hoehe[c])) break;
+        }
+        Zuruecknehmen(e, n);
+    }
+
+    // Random moves that never complete a line while another move avoids
+    // it: fuller boards with many threes and threats.
+    void VorsichtigePartie(Engine& e) {
+        const int zuege = Zahl(0, e.Spalten * e.Zeilen);
+        int n = 0;
+        while (n < zuege) {
+            const int c = SpalteOhneVierer(e, e.AmZug);
+            if (c == 0) break;
+            Ziehen(e, n++, c);
+        }
+        Zuruecknehmen(e, n);
+    }
+
+    // Columns filled with stones of random colours, straight into Brett
+    // and Hoehe, then Abgleichen: consistent, but not reachable in play.
+    // With vermeiden, a colour that would complete a line is swapped, and
+    // a column stops where both colours would.
+    void Fuellen(Engine& e, bool vermeiden) {
+        const double rot = 0.3 + 0.4 * Zahl(0, 4) / 4.0;
+        const bool voll = Muenze(0.3);
+        std::array<int, MaxSpalten + 1> ziel{};
+        for (int c = 1; c <= e.Spalten; ++c) ziel[c] = voll ? Zahl(e.Zeilen - 2, e.Zeilen) : Zahl(0, e.Zeilen);
+        for (;;) {
+            int kandidaten[MaxSpalten], k = 0;
+            for (int c = 1; c <= e.Spalten; ++c)
+                if (e.Hoehe[c] < ziel[c] && e.Hoehe[c] < e.Zeilen) kandidaten[k++] = c;
+            if (k == 0) break;
+            const int c = kandidaten[Zahl(0, k - 1)];
+            const int r = e.Hoehe[c] + 1;
+            Zelle farbe = Muenze(rot) ? Rot : Gelb;
+            e.Brett[c][r] = farbe;
+            if (vermeiden && InVierer(e, c, r)) {
+                farbe = Gegner(farbe);
+                e.Brett[c][r] = farbe;
+                if (InVierer(e, c, r)) {
+                    e.Brett[c][r] = Leer;
+                    ziel[c] = r - 1;
+                    continue;
+                }
+            }
+            e.Hoehe[c] = static_cast<std::uint8_t>(r);
+        }
+        e.Abgleichen();
+    }
+
+    int ZufallsSpalte(const Engine& e) {
+        int frei[MaxSpalten], k = 0;
+        for (int c = 1; c <= e.Spalten; ++c)
+            if (e.Hoehe[c] < e.Zeilen) frei[k++] = c;
+        return k == 0 ? 0 : frei[Zahl(0, k - 1)];
+    }
+
+private:
+    int SpalteOhneVierer(Engine& e, Zelle farbe) {
+        int frei[MaxSpalten], k = 0;
+        for (int c = 1; c <= e.Spalten; ++c)
+            if (e.Hoehe[c] < e.Zeilen) frei[k++] = c;
+        while (k > 0) {
+            const int i = Zahl(0, k - 1);
+            const int c = frei[i];
+            const int r = e.Hoehe[c] + 1;
+            e.Brett[c][r] = farbe;
+            const bool vierer = InVierer(e, c, r);
+            e.Brett[c][r] = Leer;
+            if (!vierer) return c;
+            frei[i] = frei[--k];
+        }
+        return 0;
+    }
+
+    static void Ziehen(Engine& e, int index, int spalte) {
+        e.Zugliste[index].Spalte = static_cast<std::uint8_t>(spalte);
+        e.ZugAusfuehren(index);
+    }
+
+    void Zuruecknehmen(Engine& e, int& n) {
+        if (n == 0 || !Muenze(0.25)) return;
+        for (int k = Zahl(1, n < 6 ? n : 6); k > 0; --k) e.ZugZuruecknehmen(--n);
+    }
+
+    std::mt19937 zufall_;
+};
+
+struct Statistik {
+    long positionen = 0, vergleiche = 0, gewinne = 0, beide = 0, drohungen = 0, sonst = 0, fehler = 0;
+};
+
+// Both evaluations for either side to move, with and without the top-row
+// rule; the first few differences are reported in full.
+void Vergleichen(Engine& e, int halbzug, Statistik& st) {
+    ++st.positionen;
+    for (bool oben : {false, true})
+        for (Zelle am : {Rot, Gelb}) {
+            e.ObenVerliert = oben;
+            e.AmZug = am;
+            e.Halbzug = static_cast<Ganzzahl>(halbzug);
+            const int literal = e.Stellungsbewertung();
+            const int schnell = e.StellungsbewertungSchnell();
+            ++st.vergleiche;
+            const int betrag = literal < 0 ? -literal : literal;
+            if (e.Bits().Bewerten(am, oben, halbzug) == BitBrett::BeideFarben)
+                ++st.beide;  // settled by the plain scan itself
+            else if (betrag >= 31000)
+                ++st.gewinne;
+            else if (betrag >= 25000)
+                ++st.drohungen;
+            else
+                ++st.sonst;
+            if (literal != schnell && ++st.fehler <= 5)
+                ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "")
+                              << ", " << (am == Rot ? "Rot" : "Gelb") << " to move, Halbzug " << halbzug
+                              << ": literal " << literal << ", fast " << schnell << "\n"
+                              << Zeigen(e.Brett, e.Spalten, e.Zeilen);
+        }
+}
+
+TEST(SchnelleBewertung, GleichWieLiteralAufZufallsstellungen) {
+    const long gesamt = PositionenAusUmgebung(6000);
+    constexpr int groessen = 13 * 13;
+    auto e = std::make_unique<Engine>();
+    Erzeuger z(20240611);
+    Statistik st;
+    for (int g = 0; g < groessen && st.fehler == 0; ++g) {
+        e->Spalten = static_cast<std::uint8_t>(MinSpalten + g / 13);
+        e->Zeilen = static_cast<std::uint8_t>(MinZeilen + g % 13);
+        const long hier = gesamt / groessen + (g < gesamt % groessen ? 1 : 0);
+        for (long k = 0; k < hier; ++k) {
+            e->ObenVerliert = false;
+            e->NeuesSpiel();
+            e->Halbzug = 0;
+            const int art = z.Zahl(0, 19);
+            if (art < 5)
+                z.Partie(*e, art < 2);
+            else if (art < 12)
+                z.VorsichtigePartie(*e);
+            else
+                z.Fuellen(*e, art >= 13);
+            ASSERT_TRUE(Lueckenlos(*e));
+            Vergleichen(*e, z.Zahl(0, 99), st);
+        }
+    }
+    std::cout << "  " << st.positionen << " positions, " << st.vergleiche << " comparisons (" << st.gewinne
+              << " lines of one colour, " << st.beide << " of both colours, " << st.drohungen << " near +-30000, "
+              << st.sonst << " others), " << st.fehler << " differences\n";
+    EXPECT_EQ(st.fehler, 0);
+    // The generator must reach every kind of result, or the comparison
+    // proves little.
+    EXPECT_GT(st.gewinne, 0);
+    EXPECT_GT(st.drohungen, 0);
+    EXPECT_GT(st.sonst, 0);
+}
+
+// The mirror after a long random walk of moves and take-backs on every
+// size: equal to a mirror built afresh from the board, and the evaluation
+// agrees with the plain scan at every step.
+TEST(SchnelleBewertung, SpiegelFolgtZuegenUndRuecknahmen) {
+    Erzeuger z(77);
+    auto e = std::make_unique<Engine>();
+    auto frisch = std::make_unique<Engine>();
+    Statistik st;
+    for (int spalten = MinSpalten; spalten <= MaxSpalten; ++spalten)
+        for (int zeilen = MinZeilen; zeilen <= MaxZeilen; zeilen += 3) {
+            SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen));
+            e->Spalten = frisch->Spalten = static_cast<std::uint8_t>(spalten);
+            e->Zeilen = frisch->Zeilen = static_cast<std::uint8_t>(zeilen);
+            e->NeuesSpiel();
+            frisch->NeuesSpiel();
+            int tiefe = 0;
+            for (int schritt = 0; schritt < 300; ++schritt) {
+                const int c = z.ZufallsSpalte(*e);
+                if (c != 0 && (tiefe == 0 || z.Muenze(0.6))) {
+                    e->Zugliste[tiefe].Spalte = static_cast<std::uint8_t>(c);
+                    e->ZugAusfuehren(tiefe++);
+                } else if (tiefe > 0) {
+                    e->ZugZuruecknehmen(--tiefe);
+                }
+                frisch->Brett = e->Brett;
+                frisch->Hoehe = e->Hoehe;
+                frisch->Abgleichen();
+                ASSERT_EQ(e->Bits().Steine(Rot), frisch->Bits().Steine(Rot)) << "step " << schritt;
+                ASSERT_EQ(e->Bits().Steine(Gelb), frisch->Bits().Steine(Gelb)) << "step " << schritt;
+                ASSERT_EQ(e->Bits().Spielbar(), frisch->Bits().Spielbar()) << "step " << schritt;
+                const Zelle am = e->AmZug;
+                Vergleichen(*e, z.Zahl(0, 99), st);
+                e->AmZug = am;  // the walk goes on with the real side to move
+                e->Halbzug = static_cast<Ganzzahl>(tiefe);
+            }
+        }
+    EXPECT_EQ(st.fehler, 0);
+}
+
+// Moves as a person plays them also reach the mirror; a new game and a
+// change of size leave no stone of the old game in it.
+TEST(SchnelleBewertung, SpiegelNachMenschZugUndNeuemSpiel) {
+    auto e = std::make_unique<Engine>();
+    Statistik st;
+    e->Spalten = 9;
+    e->Zeilen = 8;
+    e->NeuesSpiel();
+    for (const char* z = "5564433217788"; *z; ++z) {
+        e->MenschZug(*z - '0', false);
+        Vergleichen(*e, 0, st);
+    }
+    e->Spalten = 7;
+    e->Zeilen = 6;
+    e->NeuesSpiel();
+    for (Zelle x : {Rot, Gelb}) {
+        for (std::uint64_t w : e->Bits().Steine(x)) EXPECT_EQ(w, 0u);
+    }
+    e->AmZug = Rot;
+    EXPECT_EQ(e->StellungsbewertungSchnell(), 0);
+    e->MenschZug(4, false);
+    e->AmZug = Gelb;
+    EXPECT_EQ(e->StellungsbewertungSchnell(), -3) << "one Rot stone in the centre";
+    EXPECT_EQ(st.fehler, 0);
+}
+
+// A position written straight into Brett reaches the fast evaluation
+// through Abgleichen, also over the stones of an earlier position.
+TEST(SchnelleBewertung, AbgleichenNachDirektemSchreiben) {
+    Engine e;
+    Aufstellen(e, 7, 6, {"RRR.GGG"});
+    e.AmZug = Rot;
+    EXPECT_EQ(e.StellungsbewertungSchnell(), 29999);
+    for (int c = 1; c <= 7; ++c) e.Brett[c][1] = Leer;
+    e.Hoehe.fill(0);
+    e.Brett[1][1] = e.Brett[3][1] = e.Brett[4][1] = Rot;
+    e.Hoehe[1] = e.Hoehe[3] = e.Hoehe[4] = 1;
+    e.Abgleichen();
+    EXPECT_EQ(e.StellungsbewertungSchnell(), 30000) << "R.RR, Rot to move";
+    e.AmZug = Gelb;
+    EXPECT_EQ(e.StellungsbewertungSchnell(), -5) << "R.RR, Gelb to move";
+}
+
+// Lines of four of both colours (not reachable in play): the scan order
+// decides which one counts.
+TEST(SchnelleBewertung, ViererBeiderFarben) {
+    struct Fall {
+        const char* name;
+        std::vector<std::string> reihen;
+        int erwartet;  // Rot to move, Halbzug 0
+    };
+    const std::vector<Fall> faelle = {
+        {"vertical Gelb four left of a vertical Rot four", {"GR", "GR", "GR", "GR"}, -32000},
+        {"horizontal Rot four below a horizontal Gelb four", {"RRRRGGG", "GGGGRRR"}, 32000},
+        {"Gelb vertical four beats a Rot row found later", {"RRRRG..", "....G", "....G", "....G"}, -32000},
+    };
+    Engine e;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Aufstellen(e, 7, 6, f.reihen);
+        e.AmZug = Rot;
+        e.Halbzug = 0;
+        EXPECT_EQ(e.Stellungsbewertung(), f.erwartet);
+        EXPECT_EQ(e.StellungsbewertungSchnell(), f.erwartet);
+    }
+}
+
+int SpalteVon(char z) {
+    if (z >= '1' && z <= '9') return z - '0';
+    if (z >= 'a' && z <= 'g') return z - 'a' + 10;
+    return 0;
+}
+
+// The evaluation cases of the shared data: a size, the rule, the moves of
+// a game and Halbzug, with the expected score.
+TEST(SchnelleBewertung, BewertungsfaelleDerDaten) {
+    // The data lies beside the checkout; without it this test fails.
+    std::ifstream datei(std::string(ZORVAN_DATA_DIR) + "/engine-cases.tsv");
+    ASSERT_TRUE(datei) << "engine-cases.tsv not found under " << ZORVAN_DATA_DIR;
+    Engine e;
+    int faelle = 0;
+    std::string zeile;
+    while (std::getline(datei, zeile)) {
+        if (zeile.rfind("eval ", 0) != 0) continue;
+        const auto tab = zeile.find('\t');
+        ASSERT_NE(tab, std::string::npos) << zeile;
+        const auto score = zeile.find("score=", tab);
+        ASSERT_NE(score, std::string::npos) << zeile;
+        const int erwartet = std::stoi(zeile.substr(score + 6));
+
+        std::istringstream args(zeile.substr(5, tab - 5));
+        std::string wort, zuege;
+        int spalten = 7, zeilen = 6, halbzug = 0;
+        bool oben = false;
+        while (args >> wort) {
+            if (wort == "--size") {
+                char x;
+                args >> spalten >> x >> zeilen;
+            } else if (wort == "--oben") {
+                oben = true;
+            } else if (wort == "--moves") {
+                args >> zuege;
+            } else if (wort == "--halbzug") {
+                args >> halbzug;
+            } else {
+                FAIL() << "unknown option " << wort << " in: " << zeile;
+            }
+        }
+        SCOPED_TRACE(zeile);
+        e.Spalten = static_cast<std::uint8_t>(spalten);
+        e.Zeilen = static_cast<std::uint8_t>(zeilen);
+        e.ObenVerliert = oben;
+        e.NeuesSpiel();
+        for (char z : zuege) e.MenschZug(SpalteVon(z), false);
+        e.Halbzug = static_cast<Ganzzahl>(halbzug);
+        EXPECT_EQ(e.StellungsbewertungSchnell(), erwartet);
+        ++faelle;
+    }
+    EXPECT_GT(faelle, 0);
+}
+
+}  // namespace
+}  // namespace zorvan::test
