@@ -170,9 +170,16 @@ int Selfplay(const Optionen& o) {
 int Bench(const Optionen& o) {
     Sitzung s;
     Engine& e = *s.engine;
-    long long knotenSumme = 0;
-    double sekundenSumme = 0.0;
-    for (const BenchFall& fall : kBench) {
+    // With --compare every position is searched with both evaluations, one
+    // right after the other, so the ratio holds on a busy machine.
+    const bool literalAllein = o.bewertung == Bewertung::Literal;  // never with --compare
+    struct Summe {
+        long long knoten = 0;
+        double sekunden = 0.0;
+        long long Nps() const { return sekunden > 0 ? std::llround(static_cast<double>(knoten) / sekunden) : 0LL; }
+    } haupt, literal;
+
+    auto suche = [&](const BenchFall& fall, bool schnell, Summe& summe) {
         Optionen stellung;
         stellung.spalten = fall.spalten;
         stellung.zeilen = fall.zeilen;
@@ -181,24 +188,34 @@ int Bench(const Optionen& o) {
         e.Stufe = static_cast<std::uint8_t>(fall.stufe);
         if (auto fehler = StellungAufbauen(e, stellung); fehler || e.SpielEnde) {
             Melde(std::string("bench: position ") + fall.name + " is not playable");
-            return 1;
+            return false;
         }
         e.Mischen = false;
-        e.Schnell = o.bewertung != Bewertung::Literal;
+        e.Schnell = schnell;
 
         const auto start = std::chrono::steady_clock::now();
         e.ComputerZug();
         const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - start;
 
-        knotenSumme += e.Knoten;
-        sekundenSumme += dauer.count();
-        std::printf("pos=%s size=%dx%d%s level=%d move=%d nodes=%ld ms=%lld\n", fall.name, fall.spalten,
-                    fall.zeilen, fall.oben ? " oben" : "", fall.stufe, static_cast<int>(e.Partie[e.PartieLaenge]),
-                    static_cast<long>(e.Knoten), std::llround(dauer.count() * 1000.0));
+        summe.knoten += e.Knoten;
+        summe.sekunden += dauer.count();
+        std::printf("pos=%s size=%dx%d%s level=%d%s move=%d nodes=%ld ms=%lld\n", fall.name, fall.spalten,
+                    fall.zeilen, fall.oben ? " oben" : "", fall.stufe, o.vergleich && !schnell ? " literal" : "",
+                    static_cast<int>(e.Partie[e.PartieLaenge]), static_cast<long>(e.Knoten),
+                    std::llround(dauer.count() * 1000.0));
         std::fflush(stdout);
+        return true;
+    };
+
+    for (const BenchFall& fall : kBench) {
+        if (!suche(fall, !literalAllein, haupt)) return 1;
+        if (o.vergleich && !suche(fall, false, literal)) return 1;
     }
-    std::printf("total nodes=%lld ms=%lld\n", knotenSumme, std::llround(sekundenSumme * 1000.0));
-    std::printf("nps=%lld\n", sekundenSumme > 0 ? std::llround(knotenSumme / sekundenSumme) : 0LL);
+    std::printf("total nodes=%lld ms=%lld\n", haupt.knoten, std::llround(haupt.sekunden * 1000.0));
+    if (o.vergleich)
+        std::printf("literal nps=%lld ratio=%.2f\n", literal.Nps(),
+                    literal.Nps() > 0 ? static_cast<double>(haupt.Nps()) / static_cast<double>(literal.Nps()) : 0.0);
+    std::printf("nps=%lld\n", haupt.Nps());
     return 0;
 }
 

@@ -14,7 +14,7 @@ constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8;
 constexpr unsigned BStellung = BEval | BSearch | BSelfplay;
 constexpr unsigned BSuche = BSearch | BSelfplay;
 
-enum class Opt { Size, Oben, Moves, Board, ToMove, Halbzug, Level, NoShuffle, Seed, Verbose, Literal, Fast, Help };
+enum class Opt { Size, Oben, Moves, Board, ToMove, Halbzug, Level, NoShuffle, Seed, Verbose, Literal, Fast, Compare, Help };
 
 struct OptionInfo {
     const char* name;
@@ -36,6 +36,7 @@ constexpr OptionInfo kOptionen[] = {
     {"--verbose", Opt::Verbose, false, BSuche},
     {"--literal", Opt::Literal, false, BSuche | BBench},
     {"--fast", Opt::Fast, false, BEval},
+    {"--compare", Opt::Compare, false, BBench},
     {"--help", Opt::Help, false, BStellung | BBench},
 };
 
@@ -153,6 +154,9 @@ std::optional<std::string> Uebernehmen(Opt opt, const char* name, const std::str
     case Opt::Fast:
         o.bewertung = Bewertung::Schnell;
         return std::nullopt;
+    case Opt::Compare:
+        o.vergleich = true;
+        return std::nullopt;
     case Opt::Help:
         o.hilfe = true;
         return std::nullopt;
@@ -225,6 +229,7 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
     if (o.zuege && o.brett) return "--moves and --board exclude each other";
     if (o.amZug && !o.brett) return "--to-move needs --board (with --moves the moves decide it)";
     if (o.mischenAus && o.seed) return "--no-shuffle and --seed exclude each other";
+    if (o.vergleich && o.bewertung == Bewertung::Literal) return "--compare and --literal exclude each other";
     if ((o.befehl == Befehl::Search || o.befehl == Befehl::Selfplay) && !o.stufe)
         return std::string(befehl->name) + " needs --level N (1..12)";
     return std::nullopt;
@@ -240,6 +245,8 @@ const char* Hilfetext() {
            "  selfplay    let the computer play both sides to the end: one search line\n"
            "              per move, then  end=line|full|top winner=R|G|none\n"
            "  bench       a fixed set of searches; one line per position, then  nps=N\n"
+           "              (--compare: also with the straightforward evaluation, and\n"
+           "              the speed ratio of the two)\n"
            "\n"
            "Position (eval, search, selfplay):\n"
            "  --size CxR      C columns and R rows, 4..16 each (default 7x6)\n"
@@ -250,7 +257,7 @@ const char* Hilfetext() {
            "  --board ROWS    rows from the bottom, separated by '/', each C characters of\n"
            "                  R, G or . (empty); rows left out are empty\n"
            "  --to-move R|G   side to move with --board (default: Rot when both colours\n"
-           "                  have as many stones, Gelb when Rot has one more)\n"
+           "                  have as many stones, else Gelb)\n"
            "\n"
            "eval:\n"
            "  --halbzug N     ply at which the position is scored, 0..99 (default 0)\n"

@@ -37,6 +37,7 @@ struct Optionen {
     bool verbose = false;
 
     Bewertung bewertung = Bewertung::Vorgabe;
+    bool vergleich = false;  // bench --compare
 };
 
 // Reads argv[1..argc-1] into o. Returns the message for the one error line

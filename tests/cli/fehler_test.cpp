@@ -91,6 +91,8 @@ const std::vector<Falsch> kFalsch = {
     {{"search", "--level", "3", "--seed", "4294967296"}, "--seed '4294967296': must be 0..4294967295"},
     {{"search", "--level", "3", "--seed", "x"}, "--seed 'x': not a number"},
     {{"search", "--level", "3", "--no-shuffle", "--seed", "5"}, "--no-shuffle and --seed exclude each other"},
+    {{"bench", "--compare", "--literal"}, "--compare and --literal exclude each other"},
+    {{"search", "--level", "3", "--compare"}, "--compare"},
     {{"eval", "--halbzug", "100"}, "--halbzug '100': must be 0..99"},
     {{"eval", "--halbzug", "1x"}, "--halbzug '1x': not a number"},
     // Searches that cannot run
