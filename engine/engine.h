@@ -75,8 +75,9 @@ public:
     bool Mischen = true;
     void Seed(std::uint32_t s) { zufall_.seed(s); }
 
-    // Which evaluation the search uses: the bitboard one (default) or the
-    // straightforward scan it is checked against. Both give equal scores.
+    // Which search runs: the fast one (bitboard evaluation, move order
+    // without list scans; the default) or the straightforward one it is
+    // checked against. Both give the same scores, lines and node counts.
     bool Schnell = true;
 
     Fenster& Oberflaeche() { return *fenster_; }
@@ -84,8 +85,8 @@ public:
 
     // --- Position and moves ---
     void NeuesSpiel();
-    void ZugAusfuehren(int index);
-    void ZugZuruecknehmen(int index);
+    void ZugAusfuehren(int index) { Setze(Zugliste[index].Spalte); }
+    void ZugZuruecknehmen(int index) { Nimm(Zugliste[index].Spalte); }
     void ZugNotieren(int spalte);
     // Blinking is off only for front ends that replay positions.
     void PruefeSpielEnde(bool blinken = true);
@@ -117,11 +118,31 @@ public:
     const BitBrett& Bits() const { return bits_; }
 
 private:
-    Ganzzahl Bewerte() { return Schnell ? StellungsbewertungSchnell() : Stellungsbewertung(); }
+    // Make and unmake by column: the stone of AmZug onto column c, and the
+    // top stone of column c off again.
+    void Setze(int c) {
+        ++Halbzug;
+        const int r = ++Hoehe[c];
+        Brett[c][r] = AmZug;
+        bits_.Setzen(c, r, AmZug);
+        AmZug = Gegner(AmZug);
+    }
+    void Nimm(int c) {
+        --Halbzug;
+        const int r = Hoehe[c]--;
+        bits_.Entfernen(c, r, Brett[c][r]);
+        Brett[c][r] = Leer;
+        AmZug = Gegner(AmZug);
+    }
+    void KopiereLinie(int spalte);
+    Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     void Anzeigen() { fenster_->AnalyseAnzeigen(*this); }
 
     Fenster* fenster_;
     BitBrett bits_;
+    // Columns 1..Spalten by falling Spaltenwert, the lower column first
+    // among equals: the order move generation gives columns without bonus.
+    std::array<std::uint8_t, MaxSpalten> wertfolge_{};
     std::mt19937 zufall_;
 };
 

@@ -54,24 +54,10 @@ void Engine::NeuesSpiel() {
         if (c == 3 || c == Spalten - 2) wert = 2;
         Spaltenwert[c] = wert;
     }
-}
-
-void Engine::ZugAusfuehren(int index) {
-    ++Halbzug;
-    const int c = Zugliste[index].Spalte;
-    const int r = ++Hoehe[c];
-    Brett[c][r] = AmZug;
-    bits_.Setzen(c, r, AmZug);
-    AmZug = Gegner(AmZug);
-}
-
-void Engine::ZugZuruecknehmen(int index) {
-    --Halbzug;
-    const int c = Zugliste[index].Spalte;
-    const int r = Hoehe[c]--;
-    bits_.Entfernen(c, r, Brett[c][r]);
-    Brett[c][r] = Leer;
-    AmZug = Gegner(AmZug);
+    int n = 0;
+    for (int wert = 3; wert >= 0; --wert)
+        for (int c = 1; c <= Spalten; ++c)
+            if (Spaltenwert[c] == wert) wertfolge_[n++] = static_cast<std::uint8_t>(c);
 }
 
 void Engine::ZugNotieren(int spalte) {

@@ -41,9 +41,11 @@ int Engine::NaechstbesterZug() {
     return wahl;
 }
 
-void Engine::KopiereHVar(int index) {
+void Engine::KopiereHVar(int index) { KopiereLinie(Zugliste[index].Spalte); }
+
+void Engine::KopiereLinie(int spalte) {
     const int h = Halbzug;
-    Hauptvariante[h][h] = Zugliste[index].Spalte;
+    Hauptvariante[h][h] = static_cast<Ganzzahl>(spalte);
     // The child's row ends with a 0 inside the table (position 99 stays 0).
     for (int j = 1; h + j < 100; ++j) {
         Hauptvariante[h][h + j] = Hauptvariante[h + 1][h + j];
@@ -52,6 +54,8 @@ void Engine::KopiereHVar(int index) {
 }
 
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    if (Schnell) return AlphaBetaSchnell(alpha, beta, depth);
+
     const int h = Halbzug;
     // A stone in the top row can only come from the move that led here: it
     // loses for its player unless it completed a line.
@@ -60,7 +64,7 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
-    const Ganzzahl e = Bewerte();
+    const Ganzzahl e = Stellungsbewertung();
     fenster_->NachrichtenVerarbeiten();
     if (std::abs(e) >= 32000 - h || depth == 0 || h >= 99 || Abbruch) return e;
 
@@ -91,6 +95,71 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     if (schnitt) {
         Killer[h][1] = Killer[h][0];
         Killer[h][0] = Zugliste[m].Spalte;
+    }
+    return best;
+}
+
+// The same search as AlphaBeta, node for node. Two things make it faster:
+// the bitboard evaluation, and the move order taken straight from what the
+// ordering scores imply instead of generating and scanning the list. The
+// bonuses (20 line move, 15 first killer, 10 second killer) are larger than
+// any column value (0..3), so the order is: line move, first killer, second
+// killer, then the rest by column value, the lower column first. The ply's
+// entries of Zugliste are not written; nothing reads them below the root.
+Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    const int h = Halbzug;
+    if (ObenVerliert && ObenBelegt())
+        return static_cast<Ganzzahl>(PruefeReihen(false) ? h - 32000 : 32000 - h);
+
+    ++Knoten;
+    Hauptvariante[h][h] = 0;
+    const Ganzzahl e = StellungsbewertungSchnell();
+    fenster_->NachrichtenVerarbeiten();
+    if (std::abs(e) >= 32000 - h || depth == 0 || h >= 99 || Abbruch) return e;
+
+    const int linie = Hauptvariante[0][h];
+    const int killer1 = Killer[h][0];
+    const int killer2 = Killer[h][1];
+    auto frei = [&](int c) { return c >= 1 && c <= Spalten && Hoehe[c] < Zeilen; };
+    // Bonus columns first (each once), then the others by value; columns
+    // are picked one at a time, so a cut-off skips the rest.
+    int vorn[3];
+    int vornAnzahl = 0;
+    if (frei(linie)) vorn[vornAnzahl++] = linie;
+    if (killer1 != linie && frei(killer1)) vorn[vornAnzahl++] = killer1;
+    if (killer2 != linie && killer2 != killer1 && frei(killer2)) vorn[vornAnzahl++] = killer2;
+    int vornPos = 0, wertPos = 0;
+    auto naechste = [&]() {
+        if (vornPos < vornAnzahl) return vorn[vornPos++];
+        while (wertPos < Spalten) {
+            const int c = wertfolge_[wertPos++];
+            if (Hoehe[c] < Zeilen && c != linie && c != killer1 && c != killer2) return c;
+        }
+        return 0;
+    };
+
+    int c = naechste();
+    Ganzzahl best = c ? -32000 : 0;  // no move left: a full board, a draw
+    while (c) {
+        Setze(c);
+        const auto v = static_cast<Ganzzahl>(-AlphaBetaSchnell(static_cast<Ganzzahl>(-beta),
+                                                               static_cast<Ganzzahl>(-alpha),
+                                                               static_cast<Ganzzahl>(depth - 1)));
+        Nimm(c);
+        if (v > best) {
+            best = v;
+            if (v >= beta) {
+                KopiereLinie(c);
+                Killer[h][1] = Killer[h][0];
+                Killer[h][0] = static_cast<Ganzzahl>(c);
+                break;
+            }
+            if (v > alpha) {
+                KopiereLinie(c);
+                alpha = v;
+            }
+        }
+        c = naechste();
     }
     return best;
 }
