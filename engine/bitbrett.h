@@ -63,6 +63,11 @@ public:
         return bewerter_(*this, amZug, obenVerliert, halbzug);
     }
 
+    // A stone in the top row; a line of four of either colour anywhere.
+    // What the top-row rule of the search asks at every node.
+    bool ObenBelegt() const;
+    bool HatVierer() const;
+
     int Spalten() const { return spalten_; }
     int Zeilen() const { return zeilen_; }
     // Stones of one colour, and the lowest empty cell of every column with
@@ -90,6 +95,7 @@ private:
     std::array<int, MaxSpalten + 2> basis_{};  // first bit of column c
     Worte maske_{};      // every board cell
     Worte unten_{};      // row 1 of every column
+    Worte oben_{};       // row Zeilen of every column
     Worte wert1_{}, wert2_{};  // column value has bit 1 / bit 2 set
     Worte diag3_{}, diag4_{};  // cells of the walked diagonals (>= 4 cells)
     std::array<Worte, 2> gunst_{};     // favoured rows, without / with ObenVerliert

@@ -427,7 +427,7 @@ void BitBrett::Tabellen(int spalten, int zeilen) {
     const auto oder = [](Worte& w, const Worte& v) {
         for (int i = 0; i < MaxWorte; ++i) w[i] |= v[i];
     };
-    for (Worte* w : {&maske_, &unten_, &wert1_, &wert2_, &diag3_, &diag4_}) w->fill(0);
+    for (Worte* w : {&maske_, &unten_, &oben_, &wert1_, &wert2_, &diag3_, &diag4_}) w->fill(0);
     for (auto* t : {&zeile_, &ueberZeile_}) for (auto& w : *t) w.fill(0);
     for (auto* t : {&spaltenNach_, &spaltenVor_}) for (auto& w : *t) w.fill(0);
     for (auto* t : {&anti_, &ueberAnti_, &diag_, &unterDiag_}) for (auto& w : *t) w.fill(0);
@@ -447,6 +447,7 @@ void BitBrett::Tabellen(int spalten, int zeilen) {
             const int b = basis_[c] + r - 1;
             setze(maske_, b);
             if (r == 1) setze(unten_, b);
+            if (r == zeilen) setze(oben_, b);
             if (wert & 1) setze(wert1_, b);
             if (wert & 2) setze(wert2_, b);
             // Diagonals of at least four cells are the ones the scans walk.
@@ -504,6 +505,24 @@ void BitBrett::Uebernehmen(const BrettTyp& brett, const std::array<std::uint8_t,
             spielbar_[b >> 6] |= Bit(b);
         }
     }
+}
+
+bool BitBrett::ObenBelegt() const {
+    for (int i = 0; i < worte_; ++i)
+        if ((steine_[Rot][i] | steine_[Gelb][i]) & oben_[i]) return true;
+    return false;
+}
+
+bool BitBrett::HatVierer() const {
+    // Rare (only at nodes with a stone in the top row), so one generic width.
+    for (Zelle x : {Rot, Gelb}) {
+        const Bits<MaxWorte> s = Laden<MaxWorte>(steine_[x]);
+        for (int k : {1, stride_, stride_ + 1, stride_ - 1}) {
+            const Bits<MaxWorte> paare = s & Runter(s, k);
+            if (Irgend(paare & Runter(paare, 2 * k))) return true;
+        }
+    }
+    return false;
 }
 
 void Engine::Abgleichen() {

@@ -99,8 +99,9 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     return best;
 }
 
-// The same search as AlphaBeta, node for node. Two things make it faster:
-// the bitboard evaluation, and the move order taken straight from what the
+// The same search as AlphaBeta, node for node. Three things make it faster:
+// the bitboard evaluation, the top-row rule on the bitboards, and the move
+// order taken straight from what the
 // ordering scores imply instead of generating and scanning the list. The
 // bonuses (20 line move, 15 first killer, 10 second killer) are larger than
 // any column value (0..3), so the order is: line move, first killer, second
@@ -108,8 +109,8 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 // entries of Zugliste are not written; nothing reads them below the root.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
-    if (ObenVerliert && ObenBelegt())
-        return static_cast<Ganzzahl>(PruefeReihen(false) ? h - 32000 : 32000 - h);
+    if (ObenVerliert && bits_.ObenBelegt())
+        return static_cast<Ganzzahl>(bits_.HatVierer() ? h - 32000 : 32000 - h);
 
     ++Knoten;
     Hauptvariante[h][h] = 0;

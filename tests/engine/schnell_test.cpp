@@ -158,6 +158,13 @@ struct Statistik {
 // rule; the first few differences are reported in full.
 void Vergleichen(Engine& e, int halbzug, Statistik& st) {
     ++st.positionen;
+    // The top-row rule of the fast search asks the mirror instead.
+    if (e.Bits().ObenBelegt() != e.ObenBelegt() || e.Bits().HatVierer() != e.PruefeReihen(false)) {
+        if (++st.fehler <= 5)
+            ADD_FAILURE() << "top row " << e.ObenBelegt() << ", line " << e.PruefeReihen(false)
+                          << ": the mirror says otherwise\n"
+                          << Zeigen(e.Brett, e.Spalten, e.Zeilen);
+    }
     for (bool oben : {false, true})
         for (Zelle am : {Rot, Gelb}) {
             e.ObenVerliert = oben;
