@@ -101,12 +101,12 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 
 // The same search as AlphaBeta, node for node. Three things make it faster:
 // the bitboard evaluation, the top-row rule on the bitboards, and the move
-// order taken straight from what the
-// ordering scores imply instead of generating and scanning the list. The
-// bonuses (20 line move, 15 first killer, 10 second killer) are larger than
-// any column value (0..3), so the order is: line move, first killer, second
-// killer, then the rest by column value, the lower column first. The ply's
-// entries of Zugliste are not written; nothing reads them below the root.
+// order taken straight from what the ordering scores imply instead of
+// generating and scanning the list. The bonuses (20 line move, 15 first
+// killer, 10 second killer) are larger than any column value (0..3), so the
+// order is: line move, first killer, second killer, then the rest by column
+// value, the lower column first. The ply's entries of Zugliste are not
+// written; nothing reads them below the root.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt())
