@@ -11,9 +11,12 @@
 namespace zorvan::test {
 namespace {
 
-class SucheTest : public ::testing::Test {
+// Every case runs against both searches: the fast one and the plain one it
+// must match.
+class SucheTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        e.Schnell = GetParam();
         fenster.engine = &e;
         Aufstellen(e, 7, 6, {});
         e.Halbzug = 0;
@@ -64,7 +67,7 @@ struct EndFall {
     int linienwert;  // the score a line on the board must give; 0 = no line
 };
 
-TEST_F(SucheTest, NodesThatReturnTheirEvaluationWithoutSearching) {
+TEST_P(SucheTest, NodesThatReturnTheirEvaluationWithoutSearching) {
     const std::vector<EndFall> faelle = {
         {"depth 0", "43", 2, 0, false, 0},
         // Rot's vertical four; Gelb to move, so the line scores h - 32000.
@@ -104,7 +107,7 @@ TEST_F(SucheTest, NodesThatReturnTheirEvaluationWithoutSearching) {
     }
 }
 
-TEST_F(SucheTest, FullBoardWithoutLineIsADraw) {
+TEST_P(SucheTest, FullBoardWithoutLineIsADraw) {
     // Its static score is not 0, so the 0 comes from having no move.
     Aufstellen(e, 4, 4, {"RGGR", "GRGR", "GRRR", "GRGG"});
     ASSERT_FALSE(e.PruefeReihen(false));
@@ -127,7 +130,7 @@ struct ObenFall {
     int erwartet;
 };
 
-TEST_F(SucheTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
+TEST_P(SucheTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
     const std::vector<ObenFall> faelle = {
         // Gelb's stone in row 6 of column 1 completes nothing: it loses for
         // Gelb, so Rot, to move, scores 32000 - h.
@@ -164,7 +167,7 @@ TEST_F(SucheTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
     EXPECT_EQ(e.Knoten, 1);
 }
 
-TEST_F(SucheTest, ChildEndedByTheTopRowRuleHandsUpItsOldLine) {
+TEST_P(SucheTest, ChildEndedByTheTopRowRuleHandsUpItsOldLine) {
     // Every column of the 4 x 4 board holds three stones, so every move
     // reaches the top row. Rot completes a vertical four in columns 1 and
     // 3; in columns 2 and 4 it just loses.
@@ -188,7 +191,7 @@ TEST_F(SucheTest, ChildEndedByTheTopRowRuleHandsUpItsOldLine) {
 
 // --- Cut-offs, killers and lines ----------------------------------------
 
-TEST_F(SucheTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
+TEST_P(SucheTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
     Absteigen({4, 4});
     const int h = 2;
     ASSERT_EQ(e.Halbzug, h);
@@ -226,7 +229,7 @@ TEST_F(SucheTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
     EXPECT_EQ(e.Killer[1], (std::array<Ganzzahl, 2>{0, 0})) << "other plies are untouched";
 }
 
-TEST_F(SucheTest, ValueEqualToAlphaDoesNotTakeTheLine) {
+TEST_P(SucheTest, ValueEqualToAlphaDoesNotTakeTheLine) {
     Absteigen({4, 3});
     const int h = 2;
     int a = -32000;
@@ -245,7 +248,7 @@ TEST_F(SucheTest, ValueEqualToAlphaDoesNotTakeTheLine) {
     EXPECT_EQ(e.Hauptvariante[h][h + 1], 0);
 }
 
-TEST_F(SucheTest, QuickestWinIsFoundAndItsMoveBecomesTheLine) {
+TEST_P(SucheTest, QuickestWinIsFoundAndItsMoveBecomesTheLine) {
     // Rot has three in column 1 and is to move.
     MenschZuege(e, "121213");
     e.Halbzug = 1;
@@ -257,7 +260,7 @@ TEST_F(SucheTest, QuickestWinIsFoundAndItsMoveBecomesTheLine) {
     }
 }
 
-TEST_F(SucheTest, StopTurnsEveryLaterNodeIntoALeaf) {
+TEST_P(SucheTest, StopTurnsEveryLaterNodeIntoALeaf) {
     // Node at ply 1, all seven columns open, depth 4. After the stop each
     // open node still walks its remaining moves, one counted call each.
     struct Fall {
@@ -286,7 +289,7 @@ TEST_F(SucheTest, StopTurnsEveryLaterNodeIntoALeaf) {
 
 // --- Move generation and ordering ----------------------------------------
 
-TEST_F(SucheTest, GeneriereZuegeAddsLineAndKillerBonuses) {
+TEST_P(SucheTest, GeneriereZuegeAddsLineAndKillerBonuses) {
     // Column 7 is full; the node sits at ply 2.
     MenschZuege(e, "777777");
     Absteigen({4, 3});
@@ -318,7 +321,7 @@ TEST_F(SucheTest, GeneriereZuegeAddsLineAndKillerBonuses) {
     }
 }
 
-TEST_F(SucheTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
+TEST_P(SucheTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
     struct Fall {
         int spalten;
         const char* reihenfolge;
@@ -346,7 +349,7 @@ TEST_F(SucheTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
     }
 }
 
-TEST_F(SucheTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
+TEST_P(SucheTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
     struct Fall {
         int h;
         std::vector<int> kind;  // row h + 1 from position h + 1 on
@@ -370,6 +373,9 @@ TEST_F(SucheTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
         EXPECT_EQ(ist, f.soll);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BeideSuchen, SucheTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "schnell" : "einfach"; });
 
 }  // namespace
 }  // namespace zorvan::test
