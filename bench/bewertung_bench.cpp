@@ -24,22 +24,6 @@ namespace {
 using zorvan::Engine;
 using zorvan::Zelle;
 
-bool InVierer(const Engine& e, int c, int r) {
-    const Zelle x = e.Brett[c][r];
-    constexpr int richtungen[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
-    for (const auto& d : richtungen) {
-        int n = 1;
-        for (int vz : {1, -1})
-            for (int k = 1; k < 4; ++k) {
-                const int i = c + vz * k * d[0], j = r + vz * k * d[1];
-                if (i < 1 || i > e.Spalten || j < 1 || j > e.Zeilen || e.Brett[i][j] != x) break;
-                ++n;
-            }
-        if (n >= 4) return true;
-    }
-    return false;
-}
-
 struct Satz {
     int spalten = 0, zeilen = 0;
     std::vector<std::vector<std::uint8_t>> partien;
@@ -63,8 +47,9 @@ std::vector<std::uint8_t> Weiterspielen(Engine& e, const std::string& anfang, st
         for (int c = 1; c <= e.Spalten; ++c) {
             if (e.Hoehe[c] >= e.Zeilen) continue;
             frei.push_back(c);
+            // The board holds no line yet, so any line now is this stone's.
             e.Brett[c][e.Hoehe[c] + 1] = e.AmZug;
-            if (!InVierer(e, c, e.Hoehe[c] + 1)) ohne.push_back(c);
+            if (!e.PruefeReihen(/*blinken=*/false)) ohne.push_back(c);
             e.Brett[c][e.Hoehe[c] + 1] = zorvan::Leer;
         }
         if (frei.empty()) return zuege;
@@ -86,9 +71,7 @@ Satz Bauen(int spalten, int zeilen) {
     std::mt19937 zufall(4711);
     std::vector<std::string> anfaenge;
     if (spalten == 7 && zeilen == 6) {
-        std::string pfad = __FILE__;
-        for (int i = 0; i < 2; ++i) pfad = pfad.substr(0, pfad.find_last_of('/'));
-        pfad += "/../shared/data/middle-7x6.txt";
+        const std::string pfad = std::string(ZORVAN_DATA_DIR) + "/middle-7x6.txt";
         std::ifstream datei(pfad);
         for (std::string zeile; std::getline(datei, zeile);)
             if (!zeile.empty()) anfaenge.push_back(zeile);
