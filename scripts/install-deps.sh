@@ -10,12 +10,19 @@ PAKETE=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
-  # For the window, once it is built:
-  # qt6-base-dev
-  # qt6-translations-l10n
-  # libsimpleini-dev
-  # libcanberra-dev
-  # xvfb
+  qt6-base-dev
+  qt6-translations-l10n
+  libsimpleini-dev
+  libcanberra-dev
+  # Sound through the desktop's sound system, and a display for scripts/xvfb-*.sh
+  libcanberra-pulse
+  sound-theme-freedesktop
+  xvfb
+  xdotool
+  imagemagick
+  # Checks of the installed desktop files
+  desktop-file-utils
+  appstream
 )
 
 fehlend=()
