@@ -1,0 +1,32 @@
+// kolm and kolm32: the game, in its 16-bit and its 32-bit integer flavour.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialoge.h"
+#include "tmain.h"
+
+int main(int argc, char** argv) {
+    // Without a display Qt would abort with a long message.
+    const bool offscreen = qgetenv("QT_QPA_PLATFORM").startsWith("offscreen");
+    if (!offscreen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: no display; start it on a desktop, or under Xvfb: xvfb-run %s\n", argv[0],
+                     argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(zorvan::AnwendungsTitel);
+
+    zorvan::Engine engine;
+    zorvan::TMain Main(engine);
+    // Closing the main window ends the program, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    Main.move(schirm.center() - QPoint(Main.width() / 2, Main.height() / 2));
+    Main.show();
+    return QApplication::exec();
+}

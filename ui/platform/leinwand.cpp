@@ -1,0 +1,91 @@
+#include "leinwand.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zorvan {
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+    // The canvas covers every pixel, so Qt need not clear the area first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    bild_ = QImage(1, 1, QImage::Format_RGB32);
+    bild_.fill(Grundfarbe);
+}
+
+void TPaintBox::Zeichnen(const std::function<void(QPainter&)>& was) {
+    QPainter p(&bild_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen stift(stift_);
+    stift.setWidth(1);
+    p.setPen(stift);
+    p.setBrush(hohl_ ? QBrush(Qt::NoBrush) : QBrush(fuellung_));
+    was(p);
+}
+
+// With a 1-pixel pen Qt outlines the pixels x..x+w, so a box whose right and
+// bottom edges lie outside the shape has w = right - left - 1.
+void TPaintBox::Rectangle(int links, int oben, int rechts, int unten) {
+    Zeichnen([&](QPainter& p) { p.drawRect(QRect(links, oben, rechts - links - 1, unten - oben - 1)); });
+}
+
+void TPaintBox::Ellipse(int links, int oben, int rechts, int unten) {
+    Zeichnen([&](QPainter& p) { p.drawEllipse(QRect(links, oben, rechts - links - 1, unten - oben - 1)); });
+}
+
+// Qt's line covers its end point; that pixel gets its old colour back.
+void TPaintBox::LineTo(int x, int y) {
+    const QPoint ende(x, y);
+    const bool innen = bild_.rect().contains(ende);
+    const QRgb alt = innen ? bild_.pixel(ende) : 0;
+    const QPoint anfang = stiftpunkt_;
+    Zeichnen([&](QPainter& p) { p.drawLine(anfang, ende); });
+    if (innen && ende != anfang) bild_.setPixel(ende, alt);
+    stiftpunkt_ = ende;
+}
+
+void TPaintBox::Fuellen(QColor farbe) { bild_.fill(farbe); }
+
+void TPaintBox::Zeigen() {
+    // Inside paintEvent the picture reaches the screen anyway.
+    if (!isVisible() || malt_) return;
+    eigenesZeigen_ = true;
+    repaint();
+    eigenesZeigen_ = false;
+}
+
+void TPaintBox::Neuzeichnen() {
+    Fuellen(Grundfarbe);
+    if (OnPaint) OnPaint();
+    Zeigen();
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+    if (!eigenesZeigen_) {
+        // Asked for by the window system (uncovered, resized, moved).
+        malt_ = true;
+        Fuellen(Grundfarbe);
+        if (OnPaint) OnPaint();
+        malt_ = false;
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, bild_);
+}
+
+void TPaintBox::resizeEvent(QResizeEvent*) {
+    bild_ = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+    bild_.fill(Grundfarbe);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) gedrueckt_ = true;
+}
+
+// A click is a press and a release of the left button inside the box.
+void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !gedrueckt_) return;
+    gedrueckt_ = false;
+    const QPoint p = e->position().toPoint();
+    if (rect().contains(p) && OnClick) OnClick(p.x());
+}
+
+}  // namespace zorvan

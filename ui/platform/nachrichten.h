@@ -1,0 +1,33 @@
+// Pending window messages, processed from inside a running search. The
+// engine asks at every node; real processing costs more than a whole node,
+// so it runs only when a few milliseconds have passed since the last time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace zorvan {
+
+class Nachrichtentor {
+public:
+    void Verarbeiten() {
+        // A counter first (nearly free), then the clock now and then.
+        if (++zaehler_ < KnotenJePruefung) return;
+        zaehler_ = 0;
+        const auto jetzt = std::chrono::steady_clock::now();
+        if (jetzt - zuletzt_ < Abstand) return;
+        Jetzt();
+        zuletzt_ = std::chrono::steady_clock::now();
+    }
+    // Processes everything pending at once.
+    static void Jetzt();
+
+    static constexpr std::uint32_t KnotenJePruefung = 256;
+    static constexpr std::chrono::milliseconds Abstand{4};
+
+private:
+    std::uint32_t zaehler_ = 0;
+    std::chrono::steady_clock::time_point zuletzt_{};
+};
+
+}  // namespace zorvan
