@@ -226,7 +226,12 @@ void TMain::SteinFallen(Zelle farbe, int spalte) {
     }
 }
 
-void TMain::Warten(int millisekunden) { Schlafen(millisekunden); }
+void TMain::Warten(int millisekunden) {
+    if (WartenAttrappe)
+        WartenAttrappe(millisekunden);
+    else
+        Schlafen(millisekunden);
+}
 
 void TMain::Sanduhr(bool an) { zorvan::Sanduhr(an); }
 

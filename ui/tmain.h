@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 #include "engine.h"
 #include "leinwand.h"
 #include "nachrichten.h"
@@ -89,6 +91,9 @@ public:
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
+
+    // Tests wait in place of the real 100 ms waits; empty: the real wait.
+    std::function<void(int millisekunden)> WartenAttrappe;
 
     // The caption's note on the state of the game.
     QString Spielstand() const;

@@ -12,7 +12,15 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
     bild_.fill(Grundfarbe);
 }
 
+void TPaintBox::Passend() {
+    const QSize groesse(qMax(1, width()), qMax(1, height()));
+    if (bild_.size() == groesse) return;
+    bild_ = QImage(groesse, QImage::Format_RGB32);
+    bild_.fill(Grundfarbe);
+}
+
 void TPaintBox::Zeichnen(const std::function<void(QPainter&)>& was) {
+    Passend();
     QPainter p(&bild_);
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen stift(stift_);
@@ -34,6 +42,7 @@ void TPaintBox::Ellipse(int links, int oben, int rechts, int unten) {
 
 // Qt's line covers its end point; that pixel gets its old colour back.
 void TPaintBox::LineTo(int x, int y) {
+    Passend();
     const QPoint ende(x, y);
     const bool innen = bild_.rect().contains(ende);
     const QRgb alt = innen ? bild_.pixel(ende) : 0;
@@ -43,7 +52,10 @@ void TPaintBox::LineTo(int x, int y) {
     stiftpunkt_ = ende;
 }
 
-void TPaintBox::Fuellen(QColor farbe) { bild_.fill(farbe); }
+void TPaintBox::Fuellen(QColor farbe) {
+    Passend();
+    bild_.fill(farbe);
+}
 
 void TPaintBox::Zeigen() {
     // Inside paintEvent the picture reaches the screen anyway.
@@ -71,10 +83,7 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, bild_);
 }
 
-void TPaintBox::resizeEvent(QResizeEvent*) {
-    bild_ = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
-    bild_.fill(Grundfarbe);
-}
+void TPaintBox::resizeEvent(QResizeEvent*) { Passend(); }
 
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) gedrueckt_ = true;

@@ -53,6 +53,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    // The canvas has the widget's size, also before the widget is shown.
+    void Passend();
     void Zeichnen(const std::function<void(class QPainter&)>& was);
 
     QImage bild_;

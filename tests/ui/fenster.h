@@ -1,0 +1,60 @@
+// A main window for tests: shown offscreen with a chosen client area, no
+// real waits, questions answered by the test.
+#pragma once
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <vector>
+
+#include "dialoge.h"
+#include "tmain.h"
+
+namespace zorvan::test {
+
+class Hauptfenster {
+public:
+    explicit Hauptfenster(QSize client = {400, 300}) : fenster(engine) {
+        fenster.WartenAttrappe = [this](int ms) {
+            wartezeiten.push_back(ms);
+            if (beimWarten) beimWarten();
+        };
+        BestaetigenAttrappe = [this](const QString& frage) {
+            fragen.push_back(frage);
+            return antwort;
+        };
+        fenster.show();
+        Client(client);
+        engine.Mischen = false;
+    }
+    ~Hauptfenster() { BestaetigenAttrappe = nullptr; }
+
+    // Sizes the window so that its client area is exactly `groesse`.
+    void Client(QSize groesse) {
+        for (int versuch = 0; versuch < 3 && fenster.Client->size() != groesse; ++versuch) {
+            fenster.resize(fenster.size() + groesse - fenster.Client->size());
+            QApplication::processEvents();
+        }
+    }
+
+    // Colour at the centre of a cell of the picture on the canvas.
+    QColor Farbe(int spalte, int zeile) const {
+        const int z = fenster.Zellgroesse, h = fenster.PaintBox1->height();
+        return fenster.PaintBox1->Bild().pixelColor((spalte - 1) * z + z / 2, h - zeile * z + z / 2);
+    }
+
+    void Klick(int spalte) { fenster.PaintBox1Click((spalte - 1) * fenster.Zellgroesse + 1); }
+
+    Engine engine;
+    TMain fenster;
+    Antwort antwort = Antwort::Ja;
+    std::vector<QString> fragen;
+    std::vector<int> wartezeiten;
+    std::function<void()> beimWarten;
+};
+
+inline const QColor Navy(0, 0, 128), Silber(192, 192, 192), Weiss(255, 255, 255), RotF(255, 0, 0),
+    GelbF(255, 255, 0);
+
+}  // namespace zorvan::test
