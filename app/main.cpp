@@ -1,7 +1,9 @@
 // kolm and kolm32: the game, in its 16-bit and its 32-bit integer flavour.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,11 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(zorvan::AnwendungsTitel);
+    // Qt's own German texts for its standard dialogs, where installed; the
+    // game's own texts do not depend on it.
+    QTranslator deutsch;
+    if (deutsch.load(QLocale(QLocale::German), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&deutsch);
 
     zorvan::Engine engine;
     zorvan::TMain Main(engine);
