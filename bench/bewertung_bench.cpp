@@ -101,8 +101,10 @@ void Bewertung(benchmark::State& state) {
         return;
     }
     state.SetLabel(std::to_string(s.spalten) + "x" + std::to_string(s.zeilen) + " " +
-                   (art == Literal ? "literal" : art == Schnell ? "schnell" : "nur Zuege") + ", " +
-                   std::to_string(s.stellungen) + " positions");
+                   (art == Literal   ? "literal"
+                    : art == Schnell ? "schnell"
+                                     : "nur Zuege") +
+                   ", " + std::to_string(s.stellungen) + " positions");
     auto e = std::make_unique<Engine>();
     e->Spalten = static_cast<std::uint8_t>(s.spalten);
     e->Zeilen = static_cast<std::uint8_t>(s.zeilen);

@@ -38,9 +38,8 @@ public:
         for (int k = 1; k < 100 && e.Hauptvariante[0][k] != 0; ++k) linie.Anhaengen(e.Hauptvariante[0][k]);
         const char* marke = e.AnalyseMarke == '?' ? "?" : e.AnalyseMarke == '!' ? "!" : "none";
         std::fprintf(stderr, "depth=%d window=%d..%d marker=%s score=%d nodes=%ld line=%s\n",
-                     static_cast<int>(e.Iteration), static_cast<int>(e.AnalyseAlpha),
-                     static_cast<int>(e.AnalyseBeta), marke, static_cast<int>(e.AnalyseWert),
-                     static_cast<long>(e.Knoten), linie.Text());
+                     static_cast<int>(e.Iteration), static_cast<int>(e.AnalyseAlpha), static_cast<int>(e.AnalyseBeta),
+                     marke, static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), linie.Text());
     }
 };
 
@@ -56,8 +55,8 @@ void SuchzeileAusgeben(const Engine& e) {
     pv.Anhaengen(e.Partie[e.PartieLaenge]);
     for (int k = 1; k < 100 && e.Hauptvariante[0][k] != 0; ++k) pv.Anhaengen(e.Hauptvariante[0][k]);
     std::printf("move=%d score=%d nodes=%ld depth=%d pv=%s ms=%lld\n", static_cast<int>(e.Partie[e.PartieLaenge]),
-                static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), static_cast<int>(e.Iteration),
-                pv.Text(), std::llround(e.Rechenzeit * 86400000.0));
+                static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), static_cast<int>(e.Iteration), pv.Text(),
+                std::llround(e.Rechenzeit * 86400000.0));
     std::fflush(stdout);
 }
 
@@ -199,8 +198,8 @@ int Bench(const Optionen& o) {
 
         summe.knoten += e.Knoten;
         summe.sekunden += dauer.count();
-        std::printf("pos=%s size=%dx%d%s level=%d%s move=%d nodes=%ld ms=%lld\n", fall.name, fall.spalten,
-                    fall.zeilen, fall.oben ? " oben" : "", fall.stufe, o.vergleich && !schnell ? " literal" : "",
+        std::printf("pos=%s size=%dx%d%s level=%d%s move=%d nodes=%ld ms=%lld\n", fall.name, fall.spalten, fall.zeilen,
+                    fall.oben ? " oben" : "", fall.stufe, o.vergleich && !schnell ? " literal" : "",
                     static_cast<int>(e.Partie[e.PartieLaenge]), static_cast<long>(e.Knoten),
                     std::llround(dauer.count() * 1000.0));
         std::fflush(stdout);

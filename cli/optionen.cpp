@@ -14,7 +14,22 @@ constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8;
 constexpr unsigned BStellung = BEval | BSearch | BSelfplay;
 constexpr unsigned BSuche = BSearch | BSelfplay;
 
-enum class Opt { Size, Oben, Moves, Board, ToMove, Halbzug, Level, NoShuffle, Seed, Verbose, Literal, Fast, Compare, Help };
+enum class Opt {
+    Size,
+    Oben,
+    Moves,
+    Board,
+    ToMove,
+    Halbzug,
+    Level,
+    NoShuffle,
+    Seed,
+    Verbose,
+    Literal,
+    Fast,
+    Compare,
+    Help
+};
 
 struct OptionInfo {
     const char* name;
@@ -114,21 +129,17 @@ std::optional<std::string> LiesGroesse(const std::string& text, int& spalten, in
 std::optional<std::string> Uebernehmen(Opt opt, const char* name, const std::string& wert, Optionen& o) {
     long long zahl = 0;
     switch (opt) {
-    case Opt::Size:
-        return LiesGroesse(wert, o.spalten, o.zeilen);
-    case Opt::Oben:
-        o.oben = true;
-        return std::nullopt;
-    case Opt::Moves:
-        o.zuege = wert;
-        return std::nullopt;
-    case Opt::Board:
-        o.brett = wert;
-        return std::nullopt;
+    case Opt::Size: return LiesGroesse(wert, o.spalten, o.zeilen);
+    case Opt::Oben: o.oben = true; return std::nullopt;
+    case Opt::Moves: o.zuege = wert; return std::nullopt;
+    case Opt::Board: o.brett = wert; return std::nullopt;
     case Opt::ToMove:
-        if (wert == "R") o.amZug = Rot;
-        else if (wert == "G") o.amZug = Gelb;
-        else return std::string(name) + " " + Zitat(wert) + ": must be R or G";
+        if (wert == "R")
+            o.amZug = Rot;
+        else if (wert == "G")
+            o.amZug = Gelb;
+        else
+            return std::string(name) + " " + Zitat(wert) + ": must be R or G";
         return std::nullopt;
     case Opt::Halbzug:
         if (auto f = LiesZahl(name, wert, 0, 99, zahl)) return f;
@@ -138,28 +149,16 @@ std::optional<std::string> Uebernehmen(Opt opt, const char* name, const std::str
         if (auto f = LiesZahl(name, wert, 1, 12, zahl)) return f;
         o.stufe = static_cast<int>(zahl);
         return std::nullopt;
-    case Opt::NoShuffle:
-        o.mischenAus = true;
-        return std::nullopt;
+    case Opt::NoShuffle: o.mischenAus = true; return std::nullopt;
     case Opt::Seed:
         if (auto f = LiesZahl(name, wert, 0, 4294967295LL, zahl)) return f;
         o.seed = static_cast<std::uint32_t>(zahl);
         return std::nullopt;
-    case Opt::Verbose:
-        o.verbose = true;
-        return std::nullopt;
-    case Opt::Literal:
-        o.bewertung = Bewertung::Literal;
-        return std::nullopt;
-    case Opt::Fast:
-        o.bewertung = Bewertung::Schnell;
-        return std::nullopt;
-    case Opt::Compare:
-        o.vergleich = true;
-        return std::nullopt;
-    case Opt::Help:
-        o.hilfe = true;
-        return std::nullopt;
+    case Opt::Verbose: o.verbose = true; return std::nullopt;
+    case Opt::Literal: o.bewertung = Bewertung::Literal; return std::nullopt;
+    case Opt::Fast: o.bewertung = Bewertung::Schnell; return std::nullopt;
+    case Opt::Compare: o.vergleich = true; return std::nullopt;
+    case Opt::Help: o.hilfe = true; return std::nullopt;
     }
     return std::nullopt;
 }

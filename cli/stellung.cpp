@@ -41,8 +41,8 @@ std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::
         const int zeile = static_cast<int>(r) + 1;
         const std::string wo = "--board: row " + std::to_string(zeile);
         if (reihe.size() != e.Spalten)
-            return wo + " ('" + Zeigbar(reihe) + "'): " + std::to_string(reihe.size()) + " cells, the " +
-                   Groesse(e) + " board has " + std::to_string(e.Spalten) + " columns";
+            return wo + " ('" + Zeigbar(reihe) + "'): " + std::to_string(reihe.size()) + " cells, the " + Groesse(e) +
+                   " board has " + std::to_string(e.Spalten) + " columns";
         for (int c = 1; c <= e.Spalten; ++c) {
             const char z = reihe[c - 1];
             const std::string feld = wo + ", column " + std::to_string(c);

@@ -119,7 +119,10 @@ Ganzzahl Engine::Stellungsbewertung() {
                 return gewinn(x);
             }
         }
-        if (r0 < Z) ++r0; else ++c0;
+        if (r0 < Z)
+            ++r0;
+        else
+            ++c0;
     }
 
     // Phase 4: diagonals falling to the left.
@@ -150,7 +153,10 @@ Ganzzahl Engine::Stellungsbewertung() {
                 return gewinn(x);
             }
         }
-        if (r0 < Z) ++r0; else --c0;
+        if (r0 < Z)
+            ++r0;
+        else
+            --c0;
     }
 
     // Phase 5: threats that cannot be played yet.

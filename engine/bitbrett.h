@@ -91,15 +91,15 @@ private:
 
     // --- Size tables, built by Groesse ---
     int spalten_ = 0, zeilen_ = 0, stride_ = 0, worte_ = 1;
-    Bewerter bewerter_ = nullptr;  // the evaluation compiled for this size
+    Bewerter bewerter_ = nullptr;              // the evaluation compiled for this size
     std::array<int, MaxSpalten + 2> basis_{};  // first bit of column c
-    Worte maske_{};      // every board cell
-    Worte unten_{};      // row 1 of every column
-    Worte oben_{};       // row Zeilen of every column
-    Worte wert1_{}, wert2_{};  // column value has bit 1 / bit 2 set
-    Worte diag3_{}, diag4_{};  // cells of the walked diagonals (>= 4 cells)
-    std::array<Worte, 2> gunst_{};     // favoured rows, without / with ObenVerliert
-    std::array<Zelle, 2> bevorzugt_{};  // favoured side, likewise
+    Worte maske_{};                            // every board cell
+    Worte unten_{};                            // row 1 of every column
+    Worte oben_{};                             // row Zeilen of every column
+    Worte wert1_{}, wert2_{};                  // column value has bit 1 / bit 2 set
+    Worte diag3_{}, diag4_{};                  // cells of the walked diagonals (>= 4 cells)
+    std::array<Worte, 2> gunst_{};             // favoured rows, without / with ObenVerliert
+    std::array<Zelle, 2> bevorzugt_{};         // favoured side, likewise
 
     // Pieces of the "later in walk order" masks.
     std::array<Worte, MaxZeilen + 1> zeile_{}, ueberZeile_{};             // row j; rows > j

@@ -15,8 +15,8 @@
 namespace zorvan {
 
 struct ZugEintrag {
-    std::uint8_t Spalte = 0;   // 1..16; 0 in a cleared entry
-    Ganzzahl Wert = -32000;    // ordering score; -32000 = cleared or taken
+    std::uint8_t Spalte = 0;  // 1..16; 0 in a cleared entry
+    Ganzzahl Wert = -32000;   // ordering score; -32000 = cleared or taken
 };
 
 // Threat map of one colour: columns 1..16, rows 1..17 (row 17 lies above
@@ -35,13 +35,13 @@ public:
 
     // --- Position and record ---
     BrettTyp Brett{};
-    std::array<std::uint8_t, MaxSpalten + 1> Hoehe{};   // [1..16]
+    std::array<std::uint8_t, MaxSpalten + 1> Hoehe{};  // [1..16]
     Zelle AmZug = Rot;
     Ganzzahl Halbzug = 0;
     std::array<ZugEintrag, 1001> Zugliste{};
     std::array<Ganzzahl, 100> ListenAnfang{};
     std::array<std::uint8_t, MaxSpalten + 1> Spaltenwert{};  // [1..16]
-    std::array<std::uint8_t, 257> Partie{};                 // [1..256]
+    std::array<std::uint8_t, 257> Partie{};                  // [1..256]
     Ganzzahl PartieLaenge = 0;
     Ganzzahl PartiePosition = 0;
 

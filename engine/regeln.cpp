@@ -9,8 +9,7 @@ namespace {
 StillesFenster stillesFenster;
 
 std::uint32_t UhrSeed() {
-    return static_cast<std::uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 }  // namespace
 
@@ -135,12 +134,18 @@ bool Engine::PruefeReihen(bool blinken) {
     for (int k = 0, c0 = 1, r0 = 4; k < diagonalen; ++k) {
         int folge = 0;
         for (int c = c0, r = r0; r > 1 && c < Spalten; ++c, --r) paar(folge, c, r, 1, -1);
-        if (r0 < Zeilen) ++r0; else ++c0;
+        if (r0 < Zeilen)
+            ++r0;
+        else
+            ++c0;
     }
     for (int k = 0, c0 = Spalten, r0 = 4; k < diagonalen; ++k) {
         int folge = 0;
         for (int c = c0, r = r0; r > 1 && c > 1; --c, --r) paar(folge, c, r, -1, -1);
-        if (r0 < Zeilen) ++r0; else --c0;
+        if (r0 < Zeilen)
+            ++r0;
+        else
+            --c0;
     }
 
     if (blinken && anzahl > 0) {

@@ -119,13 +119,21 @@ ZV_INLINE Bits<2> Laden<2>(const BitBrett::Worte& a) {
     return {V2{a[0], a[1]}};
 }
 template <>
-ZV_INLINE Bits<2> operator&(Bits<2> a, Bits<2> b) { return {a.w & b.w}; }
+ZV_INLINE Bits<2> operator&(Bits<2> a, Bits<2> b) {
+    return {a.w & b.w};
+}
 template <>
-ZV_INLINE Bits<2> operator|(Bits<2> a, Bits<2> b) { return {a.w | b.w}; }
+ZV_INLINE Bits<2> operator|(Bits<2> a, Bits<2> b) {
+    return {a.w | b.w};
+}
 template <>
-ZV_INLINE Bits<2> Ohne(Bits<2> a, Bits<2> b) { return {a.w & ~b.w}; }
+ZV_INLINE Bits<2> Ohne(Bits<2> a, Bits<2> b) {
+    return {a.w & ~b.w};
+}
 template <>
-ZV_INLINE bool Irgend(Bits<2> a) { return (a.w[0] | a.w[1]) != 0; }
+ZV_INLINE bool Irgend(Bits<2> a) {
+    return (a.w[0] | a.w[1]) != 0;
+}
 template <>
 ZV_INLINE Bits<2> Hoch(Bits<2> a, int k) {
     const V2 unten = __builtin_shufflevector(a.w, V2{0, 0}, 2, 0);  // {0, a0}
@@ -161,8 +169,8 @@ ZV_INLINE Bits<N> Drohfelder(Bits<N> x, Bits<N> paare, int k) {
 template <int Vz, int N>
 ZV_INLINE void Ausloeser(Bits<N> x, Bits<N> paare, Bits<N> spielbar, int k, Bits<N>& eins, Bits<N>& zwei) {
     const Bits<N> davor = Bei<-Vz>(paare, k);  // the pair p - s
-    eins = Ohne(paare, davor) & ((Bei<-Vz>(spielbar, k) & Bei<-Vz>(x, 2 * k)) |
-                                 (Bei<Vz>(spielbar, 2 * k) & Bei<Vz>(x, 3 * k)));
+    eins = Ohne(paare, davor) &
+           ((Bei<-Vz>(spielbar, k) & Bei<-Vz>(x, 2 * k)) | (Bei<Vz>(spielbar, 2 * k) & Bei<Vz>(x, 3 * k)));
     zwei = paare & davor & (Bei<-Vz>(spielbar, 2 * k) | Bei<Vz>(spielbar, 2 * k));
 }
 
@@ -206,15 +214,14 @@ ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
     // Pairs along each scan's walking direction: up, right, down-right,
     // down-left (phases 1 to 4).
     const Bits<N> v = Paare<+1>(x, 1), h = Paare<+1>(x, kH), r = Paare<+1>(x, kF), l = Paare<-1>(x, kL);
-    f.vier = Irgend((v & Bei<+1>(v, 2)) | (h & Bei<+1>(h, 2 * kH)) | (r & Bei<+1>(r, 2 * kF)) |
-                    (l & Bei<-1>(l, 2 * kL)));
+    f.vier =
+        Irgend((v & Bei<+1>(v, 2)) | (h & Bei<+1>(h, 2 * kH)) | (r & Bei<+1>(r, 2 * kF)) | (l & Bei<-1>(l, 2 * kL)));
     f.droh = Drohfelder<+1>(x, h, kH) | Drohfelder<+1>(x, r, kF) | Drohfelder<-1>(x, l, kL);
     f.jetzt = t.spielbar & (f.droh | (Bei<-1>(v, 2) & Bei<-1>(x, 3)));
     Bits<N> p3, z3, p4, z4;
     Diagonalterme<+1>(r, t.diag3, kF, p3, z3);
     Diagonalterme<-1>(l, t.diag4, kL, p4, z4);
-    f.terme = Anzahl(x & t.wert1) + 2 * Anzahl(x & t.wert2) + Anzahl(p3) + 2 * Anzahl(z3) + Anzahl(p4) +
-              2 * Anzahl(z4);
+    f.terme = Anzahl(x & t.wert1) + 2 * Anzahl(x & t.wert2) + Anzahl(p3) + 2 * Anzahl(z3) + Anzahl(p4) + 2 * Anzahl(z4);
     return f;
 }
 
@@ -309,9 +316,8 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
                     // Rows from the bottom, each from left to right. The
                     // column value of the pair's first cell came before
                     // the reset.
-                    const int p = Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
-                        return zeileVon[q] * 32 + spalteVon[q];
-                    });
+                    const int p = Letzter<true>(
+                        eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return zeileVon[q] * 32 + spalteVon[q]; });
                     const int c = spalteVon[p], j = zeileVon[p];
                     danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
                 }
@@ -344,8 +350,8 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         const int doppeldrohungen = Anzahl(gegen & karteF);
         const int nebendrohungen = Anzahl(neben);
         int fuerF = 30 * hauptdrohungen + 15 * Anzahl(haupt & (Bei<-1>(karteF, 1) | Bei<+1>(karteF, 1)));
-        int fuerO = 30 * gegendrohungen + 15 * Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))) +
-                    15 * nebendrohungen;
+        int fuerO =
+            30 * gegendrohungen + 15 * Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))) + 15 * nebendrohungen;
         if (doppeldrohungen > 0) {
             if (gegendrohungen > 1)
                 hauptdrohungen -= doppeldrohungen;
@@ -428,9 +434,12 @@ void BitBrett::Tabellen(int spalten, int zeilen) {
         for (int i = 0; i < MaxWorte; ++i) w[i] |= v[i];
     };
     for (Worte* w : {&maske_, &unten_, &oben_, &wert1_, &wert2_, &diag3_, &diag4_}) w->fill(0);
-    for (auto* t : {&zeile_, &ueberZeile_}) for (auto& w : *t) w.fill(0);
-    for (auto* t : {&spaltenNach_, &spaltenVor_}) for (auto& w : *t) w.fill(0);
-    for (auto* t : {&anti_, &ueberAnti_, &diag_, &unterDiag_}) for (auto& w : *t) w.fill(0);
+    for (auto* t : {&zeile_, &ueberZeile_})
+        for (auto& w : *t) w.fill(0);
+    for (auto* t : {&spaltenNach_, &spaltenVor_})
+        for (auto& w : *t) w.fill(0);
+    for (auto* t : {&anti_, &ueberAnti_, &diag_, &unterDiag_})
+        for (auto& w : *t) w.fill(0);
     for (auto& w : gunst_) w.fill(0);
     spalteVon_.fill(0);
     zeileVon_.fill(0);

@@ -59,8 +59,7 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
     // A stone in the top row can only come from the move that led here: it
     // loses for its player unless it completed a line.
-    if (ObenVerliert && ObenBelegt())
-        return static_cast<Ganzzahl>(PruefeReihen(false) ? h - 32000 : 32000 - h);
+    if (ObenVerliert && ObenBelegt()) return static_cast<Ganzzahl>(PruefeReihen(false) ? h - 32000 : 32000 - h);
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
@@ -74,9 +73,8 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     bool schnitt = false;
     while (m >= 0) {
         ZugAusfuehren(m);
-        const auto v = static_cast<Ganzzahl>(-AlphaBeta(static_cast<Ganzzahl>(-beta),
-                                                        static_cast<Ganzzahl>(-alpha),
-                                                        static_cast<Ganzzahl>(depth - 1)));
+        const auto v = static_cast<Ganzzahl>(
+            -AlphaBeta(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha), static_cast<Ganzzahl>(depth - 1)));
         ZugZuruecknehmen(m);
         if (v > best) {
             best = v;
@@ -109,8 +107,7 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 // written; nothing reads them below the root.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
-    if (ObenVerliert && bits_.ObenBelegt())
-        return static_cast<Ganzzahl>(bits_.HatVierer() ? h - 32000 : 32000 - h);
+    if (ObenVerliert && bits_.ObenBelegt()) return static_cast<Ganzzahl>(bits_.HatVierer() ? h - 32000 : 32000 - h);
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
@@ -143,9 +140,8 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     Ganzzahl best = c ? -32000 : 0;  // no move left: a full board, a draw
     while (c) {
         Setze(c);
-        const auto v = static_cast<Ganzzahl>(-AlphaBetaSchnell(static_cast<Ganzzahl>(-beta),
-                                                               static_cast<Ganzzahl>(-alpha),
-                                                               static_cast<Ganzzahl>(depth - 1)));
+        const auto v = static_cast<Ganzzahl>(-AlphaBetaSchnell(
+            static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha), static_cast<Ganzzahl>(depth - 1)));
         Nimm(c);
         if (v > best) {
             best = v;

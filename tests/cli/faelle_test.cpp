@@ -88,9 +88,12 @@ TEST_P(Faelle, AndereBewertungGleich) {
     ASSERT_EQ(f.problem, "");
     auto argumente = Woerter(f.argumente);
     const std::string befehl = Befehlswort(f.argumente);
-    if (befehl == "eval") argumente.push_back("--fast");
-    else if (befehl == "search" || befehl == "selfplay") argumente.push_back("--literal");
-    else GTEST_SKIP() << "no second evaluation for " << befehl;
+    if (befehl == "eval")
+        argumente.push_back("--fast");
+    else if (befehl == "search" || befehl == "selfplay")
+        argumente.push_back("--literal");
+    else
+        GTEST_SKIP() << "no second evaluation for " << befehl;
     SCOPED_TRACE("line " + std::to_string(f.zeile) + ": zorvan-cli " + f.argumente + " " + argumente.back());
     PruefeLauf(f, argumente);
 }

@@ -80,8 +80,10 @@ Lauf Starte(const std::vector<std::string>& argumente) {
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(wstatus)) lauf.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus)) lauf.problem = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+    if (WIFEXITED(wstatus))
+        lauf.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        lauf.problem = "killed by signal " + std::to_string(WTERMSIG(wstatus));
     return lauf;
 }
 

@@ -50,8 +50,12 @@ const std::vector<Fall> kFaelle = {
     // Reset at the pair (3,1),(4,1), then -3 +1 +3 after it.
     {"the same, Gelb to move: terms after the reset count", {".GGG..R", ".R.R"}, Gelb, 0, false, 29999},
 
-    {"vertical three at the top of a full column: no reset", {"G.....G", "R.....G", "G", "R", "R", "R"}, Rot, 0,
-     false, 0},
+    {"vertical three at the top of a full column: no reset",
+     {"G.....G", "R.....G", "G", "R", "R", "R"},
+     Rot,
+     0,
+     false,
+     0},
     // The vertical scan comes first, so every column value follows the reset.
     {"vertical three with room, Rot to move", {"RGGG", "R", "R"}, Rot, 0, false, 29994},
     // Gelb's row-1 three resets to -30000, then -3: -30003, clamped.

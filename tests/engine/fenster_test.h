@@ -40,8 +40,8 @@ public:
     struct Analyse {
         int iteration = 0, tiefe = 0, wert = 0, alpha = 0, beta = 0;
         char marke = '\0';
-        int vorne = 0;         // Zugliste[0].Spalte
-        long nachrichten = 0;  // message-processing calls so far
+        int vorne = 0;            // Zugliste[0].Spalte
+        long nachrichten = 0;     // message-processing calls so far
         std::string wurzelliste;  // root list in order, one character '0' + column each
     };
 
@@ -105,8 +105,8 @@ public:
     void MarkSquare(int spalte, int zeile) override { Merken(Art::MarkSquare, spalte, zeile); }
     void AnalyseAnzeigen(const Engine& e) override {
         Merken(Art::AnalyseAnzeigen);
-        analysen.push_back({e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta,
-                            e.AnalyseMarke, e.Zugliste[0].Spalte, nachrichten, Wurzelliste(e)});
+        analysen.push_back({e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta, e.AnalyseMarke,
+                            e.Zugliste[0].Spalte, nachrichten, Wurzelliste(e)});
     }
 
     static std::string Text(const Aufruf& r) {
@@ -122,8 +122,12 @@ public:
         case Art::Entsperren: return "Entsperren";
         case Art::Sanduhr: return r.a ? "Sanduhr(an)" : "Sanduhr(aus)";
         case Art::Piep: return "Piep";
-        case Art::SteinFallen: return std::string("SteinFallen(") + (r.a == Rot ? "Rot" : r.a == Gelb ? "Gelb" : "?") +
-                                      "," + std::to_string(r.b) + ")";
+        case Art::SteinFallen:
+            return std::string("SteinFallen(") +
+                   (r.a == Rot    ? "Rot"
+                    : r.a == Gelb ? "Gelb"
+                                  : "?") +
+                   "," + std::to_string(r.b) + ")";
         case Art::ClearMark: return paar("ClearMark");
         case Art::MarkSquare: return paar("MarkSquare");
         case Art::AnalyseAnzeigen: return "AnalyseAnzeigen";

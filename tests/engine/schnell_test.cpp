@@ -183,9 +183,9 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
             else
                 ++st.sonst;
             if (literal != schnell && ++st.fehler <= 5)
-                ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "")
-                              << ", " << (am == Rot ? "Rot" : "Gelb") << " to move, Halbzug " << halbzug
-                              << ": literal " << literal << ", fast " << schnell << "\n"
+                ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "") << ", "
+                              << (am == Rot ? "Rot" : "Gelb") << " to move, Halbzug " << halbzug << ": literal "
+                              << literal << ", fast " << schnell << "\n"
                               << Zeigen(e.Brett, e.Spalten, e.Zeilen);
         }
 }

@@ -136,8 +136,8 @@ public:
     }
     void AnalyseAnzeigen(const Engine& engine) override {
         Ereignis e{Art::AnalyseAnzeigen};
-        e.analyse = {engine.AnalyseWert,  engine.AnalyseAlpha, engine.AnalyseBeta, engine.AnalyseMarke,
-                     engine.SpielEnde,    engine.AmZug,        engine.PartieLaenge};
+        e.analyse = {engine.AnalyseWert, engine.AnalyseAlpha, engine.AnalyseBeta, engine.AnalyseMarke,
+                     engine.SpielEnde,   engine.AmZug,        engine.PartieLaenge};
         ereignisse.push_back(e);
     }
 
@@ -167,9 +167,9 @@ inline void ErwarteBlinken(const std::vector<Aufzeichner::Ereignis>& ereignisse,
         }
         ASSERT_EQ(e.art, Art::Brettausgabe) << "step " << k;
         const BrettTyp& soll = k % 4 == 0 ? dunkel : nachher;
-        EXPECT_TRUE(GleichesBrett(e.brett, soll))
-            << "step " << k << ", drawn:\n" << Zeigen(e.brett, spalten, zeilen) << "expected:\n"
-            << Zeigen(soll, spalten, zeilen);
+        EXPECT_TRUE(GleichesBrett(e.brett, soll)) << "step " << k << ", drawn:\n"
+                                                  << Zeigen(e.brett, spalten, zeilen) << "expected:\n"
+                                                  << Zeigen(soll, spalten, zeilen);
     }
 }
 

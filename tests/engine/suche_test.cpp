@@ -356,9 +356,7 @@ TEST_P(SucheTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
         std::vector<int> soll;  // row h from position h on
     };
     const std::vector<Fall> faelle = {
-        {3, {5, 2, 0, 7}, {6, 5, 2, 0, 9}},
-        {3, {0, 7}, {6, 0, 9}},
-        {98, {0}, {6, 0}},  // position 99 ends every line
+        {3, {5, 2, 0, 7}, {6, 5, 2, 0, 9}}, {3, {0, 7}, {6, 0, 9}}, {98, {0}, {6, 0}},  // position 99 ends every line
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.h);

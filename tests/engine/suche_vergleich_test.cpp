@@ -20,7 +20,7 @@ struct Groesse {
 
 // The presets, the narrowest and the widest boards; deep levels only where
 // the straightforward search stays quick.
-constexpr Groesse kGroessen[] = {{7, 6, 8}, {7, 7, 8}, {9, 8, 7}, {4, 4, 8}, {5, 4, 8},
+constexpr Groesse kGroessen[] = {{7, 6, 8}, {7, 7, 8}, {9, 8, 7},  {4, 4, 8},  {5, 4, 8},
                                  {6, 5, 8}, {8, 7, 7}, {12, 5, 6}, {4, 12, 8}, {16, 16, 4}};
 
 long Anzahl(long standard) {
@@ -47,8 +47,8 @@ void ErwarteGleich(const Engine& schnell, const Engine& literal, const std::stri
         EXPECT_EQ(schnell.Killer[h], literal.Killer[h]) << "killers of ply " << h;
         for (int k = 0; k < 100; ++k)
             if (schnell.Hauptvariante[h][k] != literal.Hauptvariante[h][k]) {
-                ADD_FAILURE() << "Hauptvariante[" << h << "][" << k << "]: " << schnell.Hauptvariante[h][k]
-                              << " vs " << literal.Hauptvariante[h][k];
+                ADD_FAILURE() << "Hauptvariante[" << h << "][" << k << "]: " << schnell.Hauptvariante[h][k] << " vs "
+                              << literal.Hauptvariante[h][k];
                 return;
             }
     }
@@ -96,8 +96,8 @@ TEST(SchnelleSuche, SpieltWieDieEinfacheSuche) {
             literal->ComputerZug();
             ErwarteGleich(*schnell, *literal,
                           std::to_string(g.spalten) + "x" + std::to_string(g.zeilen) + (oben ? " oben" : "") +
-                              " level " + std::to_string(stufe) + (mischen ? " shuffled" : "") + " after " +
-                              zuege + "computer move " + std::to_string(zug + 1));
+                              " level " + std::to_string(stufe) + (mischen ? " shuffled" : "") + " after " + zuege +
+                              "computer move " + std::to_string(zug + 1));
             if (HasFatalFailure() || HasNonfatalFailure()) return;
         }
     }

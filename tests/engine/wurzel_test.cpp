@@ -55,8 +55,10 @@ Stufe1 BesterStatischerZug(const Engine& e) {
     for (int c = 1; c <= e.Spalten; ++c) {
         if (e.Hoehe[c] >= e.Zeilen) continue;
         const int v = WertNachZug(e, c);
-        if (v > s.wert) s = {v, c, 1};
-        else if (v == s.wert) ++s.gleich;
+        if (v > s.wert)
+            s = {v, c, 1};
+        else if (v == s.wert)
+            ++s.gleich;
     }
     return s;
 }
@@ -319,8 +321,8 @@ TEST(WurzelTiefe, FirstRootMoveOutsideTheWindowIsSearchedAgain) {
         Neu(*l.e, f.zuege, f.stufe);
         l.Rechnen();
         const auto& an = l.fenster.analysen;
-        const auto markiert = std::find_if(an.begin(), an.end(),
-                                           [&](const ProtokollFenster::Analyse& a) { return a.marke == f.marke; });
+        const auto markiert =
+            std::find_if(an.begin(), an.end(), [&](const ProtokollFenster::Analyse& a) { return a.marke == f.marke; });
         ASSERT_NE(markiert, an.end());
         ASSERT_NE(markiert, an.begin());
         const auto& beginn = *(markiert - 1);
@@ -495,8 +497,8 @@ void ErwarteGespielt(const Lauf& l, int spalte) {
     ASSERT_GE(folge.size(), 3u);
     EXPECT_EQ(folge[folge.size() - 2], "AnalyseAnzeigen");
     EXPECT_EQ(folge.back(), "Entsperren");
-    EXPECT_NE(std::find(folge.begin(), folge.end(), "MarkSquare(" + std::to_string(spalte) + "," +
-                                                        std::to_string(e.Hoehe[spalte]) + ")"),
+    EXPECT_NE(std::find(folge.begin(), folge.end(),
+                        "MarkSquare(" + std::to_string(spalte) + "," + std::to_string(e.Hoehe[spalte]) + ")"),
               folge.end());
 }
 
@@ -546,7 +548,8 @@ TEST(WurzelStopp, StopInALaterIterationPlaysTheBestMoveSoFar) {
     ganz.Rechnen();
     const auto& w = ganz.fenster.wurzel;
     std::size_t k = 1;
-    while (k < w.size() && !(w[k].iteration >= 2 && w[k].iteration == w[k - 1].iteration && w[k].vorne != w[k - 1].vorne))
+    while (k < w.size() &&
+           !(w[k].iteration >= 2 && w[k].iteration == w[k - 1].iteration && w[k].vorne != w[k - 1].vorne))
         ++k;
     ASSERT_LT(k, w.size()) << "no change of the best move in a later iteration";
     const int iteration = w[k].iteration;

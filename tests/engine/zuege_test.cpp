@@ -126,8 +126,8 @@ TEST_F(ZuegeTest, NeuesSpielRepaintsDrawsTheEmptyBoardAndShowsTheClearedRecord) 
 TEST_F(ZuegeTest, SpaltenwertForEveryWidth) {
     // One digit per column 1..Spalten.
     const std::vector<std::string> erwartet = {
-        "0220",          "01210",          "012210",          "0123210",          "01233210",
-        "012333210",     "0123333210",     "01233333210",     "012333333210",     "0123333333210",
+        "0220",           "01210",           "012210",           "0123210",      "01233210",
+        "012333210",      "0123333210",      "01233333210",      "012333333210", "0123333333210",
         "01233333333210", "012333333333210", "0123333333333210",
     };
     for (int spalten = 4; spalten <= 16; ++spalten) {
@@ -177,14 +177,12 @@ TEST_F(ZuegeTest, RandomGamesUnmakeExactly) {
         Zelle amZug;
         Ganzzahl halbzug;
     };
-    const std::vector<std::pair<int, int>> groessen = {{4, 4}, {5, 12}, {7, 6}, {7, 7},
-                                                       {9, 8}, {12, 5}, {16, 16}};
+    const std::vector<std::pair<int, int>> groessen = {{4, 4}, {5, 12}, {7, 6}, {7, 7}, {9, 8}, {12, 5}, {16, 16}};
     std::mt19937 zufall(20240517);
 
     for (auto [spalten, zeilen] : groessen) {
         for (int partie = 0; partie < 10; ++partie) {
-            SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen) + " game " +
-                         std::to_string(partie));
+            SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen) + " game " + std::to_string(partie));
             e.Spalten = static_cast<std::uint8_t>(spalten);
             e.Zeilen = static_cast<std::uint8_t>(zeilen);
             e.NeuesSpiel();
@@ -245,8 +243,7 @@ TEST_F(ZuegeTest, ResetToASmallerBoardClearsOnlyItsShareOfTheRecord) {
 }
 
 // A line-free full 7 x 6 board.
-const std::vector<std::string> kVollRemis = {"RGGGRGR", "GRRRGGR", "RRGGRRG",
-                                             "RGRGRGG", "RRGGRRR", "GRGRGGG"};
+const std::vector<std::string> kVollRemis = {"RGGGRGR", "GRRRGGR", "RRGGRRG", "RGRGRGG", "RRGGRRR", "GRGRGGG"};
 
 TEST_F(ZuegeTest, FullBoardWithoutLineIsADrawWithoutBlinking) {
     Aufstellen(e, 7, 6, kVollRemis);
@@ -273,8 +270,7 @@ TEST_F(ZuegeTest, LastFreeCellCompletingLinesStillBlinks) {
     e.PruefeSpielEnde();
 
     EXPECT_TRUE(e.SpielEnde);
-    ErwarteBlinken(fenster.ereignisse, {{3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}, {4, 3}, {4, 4}, {4, 5}}, vorher,
-                   7, 6);
+    ErwarteBlinken(fenster.ereignisse, {{3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}, {4, 3}, {4, 4}, {4, 5}}, vorher, 7, 6);
     EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
 }
 
@@ -292,9 +288,13 @@ TEST_F(ZuegeTest, TopRowRule) {
         {"top-row stone, rule off", 7, 6, false, {"R", "G", "R", "G", "R", "G"}, false, false},
         {"one below the top, rule on", 7, 6, true, {"R", "G", "R", "G", "R"}, false, false},
         {"row 6 of a 7-row board, rule on", 7, 7, true, {"R", "G", "R", "G", "R", "G"}, false, false},
-        {"top-row stone in the last column, rule on", 9, 8, true,
+        {"top-row stone in the last column, rule on",
+         9,
+         8,
+         true,
          {"........R", "........G", "........R", "........G", "........R", "........G", "........R", "........G"},
-         true, false},
+         true,
+         false},
         {"top-row stone completing a diagonal, rule on", 4, 4, true, {"RGGG", ".RGR", "..RG", "...R"}, true, true},
     };
     for (const auto& f : faelle) {
