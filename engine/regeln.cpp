@@ -1,6 +1,7 @@
 // Position, moves, the new-game reset, the game-over test and line detection.
 #include <chrono>
 
+#include "bewertung.h"
 #include "engine.h"
 
 namespace zorvan {
@@ -31,8 +32,8 @@ void Engine::NeuesSpiel() {
 
     Abbruch = false;
     AnalyseWert = 0;
-    AnalyseAlpha = -32000;
-    AnalyseBeta = 32000;
+    AnalyseAlpha = -Unendlich;
+    AnalyseBeta = Unendlich;
     AnalyseMarke = '\0';
 
     PartiePosition = 0;
@@ -45,14 +46,7 @@ void Engine::NeuesSpiel() {
     AmZug = Rot;
     Anzeigen();
 
-    // Later tests override earlier ones, which matters on narrow boards.
-    for (int c = 1; c <= MaxSpalten; ++c) {
-        std::uint8_t wert = 3;
-        if (c == 1 || c == Spalten) wert = 0;
-        if (c == 2 || c == Spalten - 1) wert = 1;
-        if (c == 3 || c == Spalten - 2) wert = 2;
-        Spaltenwert[c] = wert;
-    }
+    for (int c = 1; c <= MaxSpalten; ++c) Spaltenwert[c] = SpaltenwertVon(c, Spalten);
     int n = 0;
     for (int wert = 3; wert >= 0; --wert)
         for (int c = 1; c <= Spalten; ++c)
@@ -71,11 +65,14 @@ bool Engine::ObenBelegt() const {
     return false;
 }
 
-void Engine::PruefeSpielEnde(bool blinken) {
-    bool voll = true;
+bool Engine::BrettVoll() const {
     for (int c = 1; c <= Spalten; ++c)
-        if (Hoehe[c] != Zeilen) voll = false;
-    SpielEnde = voll;
+        if (Hoehe[c] < Zeilen) return false;
+    return true;
+}
+
+void Engine::PruefeSpielEnde(bool blinken) {
+    SpielEnde = BrettVoll();
     // Always scanned, so a line made on the last free cell still blinks.
     if (PruefeReihen(blinken)) SpielEnde = true;
     if (ObenVerliert && ObenBelegt()) SpielEnde = true;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "stellung.h"
+#include "fenster_test.h"
 
 namespace zorvan::test {
 namespace {
 
-using Art = Aufzeichner::Art;
+using Art = ProtokollFenster::Art;
 
 // Rows (bottom first) with Rot stones on the given cells, for lines on
 // large boards that would be tedious to type out.
@@ -18,9 +18,9 @@ std::vector<std::string> RotAuf(int spalten, int zeilen, const Zellen& zellen) {
     return reihen;
 }
 
-class ReihenTest : public ::testing::Test {
+class LineTest : public ::testing::Test {
 protected:
-    Aufzeichner fenster;
+    ProtokollFenster fenster;
     Engine e{&fenster};
 };
 
@@ -155,23 +155,23 @@ const std::vector<Fall> kFaelle = {
      {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
 };
 
-TEST_F(ReihenTest, FindsLinesAndBlinksExactlyTheirCells) {
+TEST_F(LineTest, FindsLinesAndBlinksExactlyTheirCells) {
     for (const auto& f : kFaelle) {
         SCOPED_TRACE(f.name);
         Aufstellen(e, f.spalten, f.zeilen, f.reihen);
         const BrettTyp vorher = e.Brett;
         const auto hoehe = e.Hoehe;
 
-        fenster.ereignisse.clear();
+        fenster.Leeren();
         EXPECT_EQ(e.PruefeReihen(false), f.linie) << Zeigen(vorher, f.spalten, f.zeilen);
-        EXPECT_TRUE(fenster.ereignisse.empty()) << "no drawing or waiting without blinking";
+        EXPECT_TRUE(fenster.aufrufe.empty()) << "no drawing or waiting without blinking";
         EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
 
         EXPECT_EQ(e.PruefeReihen(true), f.linie);
         if (f.linie) {
-            ErwarteBlinken(fenster.ereignisse, f.zellen, vorher, f.spalten, f.zeilen);
+            ErwarteBlinken(fenster.aufrufe, f.zellen, vorher, f.spalten, f.zeilen);
         } else {
-            EXPECT_TRUE(fenster.ereignisse.empty()) << "nothing to blink";
+            EXPECT_TRUE(fenster.aufrufe.empty()) << "nothing to blink";
         }
         EXPECT_TRUE(GleichesBrett(e.Brett, vorher)) << Zeigen(e.Brett, f.spalten, f.zeilen);
         EXPECT_EQ(e.Hoehe, hoehe);
@@ -181,7 +181,7 @@ TEST_F(ReihenTest, FindsLinesAndBlinksExactlyTheirCells) {
 // Boards with far more line cells than any played game can produce: the
 // result stays true, the blinking only empties stones for a moment (it need
 // not reach every line cell) and leaves the board exactly as it was.
-TEST_F(ReihenTest, MoreLineCellsThanPlayCanProduce) {
+TEST_F(LineTest, MoreLineCellsThanPlayCanProduce) {
     struct Grossfall {
         const char* name;
         int spalten, zeilen;
@@ -203,15 +203,15 @@ TEST_F(ReihenTest, MoreLineCellsThanPlayCanProduce) {
         Aufstellen(e, f.spalten, f.zeilen, f.reihen);
         const BrettTyp vorher = e.Brett;
         const auto hoehe = e.Hoehe;
-        fenster.ereignisse.clear();
+        fenster.Leeren();
 
         EXPECT_TRUE(e.PruefeReihen(false));
         EXPECT_TRUE(e.PruefeReihen(true));
 
         int zeichnungen = 0;
-        for (const auto& ev : fenster.ereignisse) {
+        for (const auto& ev : fenster.aufrufe) {
             if (ev.art == Art::Warten) {
-                EXPECT_EQ(ev.ms, 100);
+                EXPECT_EQ(ev.a, 100);
                 continue;
             }
             if (ev.art != Art::Brettausgabe) continue;
