@@ -194,3 +194,62 @@ TEST(Seed, SameSeedSameSearch) {
 
 }  // namespace
 }  // namespace zorvan::testcli
+
+namespace zorvan::testcli {
+namespace {
+
+// The move line shown after the move that ends a game carries no move
+// beyond it (the top-row rule's nodes leave older lines in the search's
+// own table).
+TEST(Selfplay, ShownPrincipalVariationEndsWithTheGame) {
+    const Lauf lauf = Starte({"selfplay", "--oben", "--size", "4x4", "--level", "2", "--no-shuffle"});
+    ASSERT_EQ(lauf.problem, "");
+    EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+    const auto zeilen = Zeilen(lauf.aus);
+    ASSERT_GE(zeilen.size(), 2u);
+    EXPECT_EQ(OhneZeit(zeilen[zeilen.size() - 2]), "move=1 score=-31999 nodes=0 depth=1 pv=1");
+    EXPECT_EQ(zeilen.back(), "end=top winner=G");
+}
+
+// Ctrl+C during a search, and the status line on a terminal. The empty
+// 16 x 16 board at level 12 searches for minutes: only Ctrl+C ends it soon.
+TEST(CtrlC, StopsTheSearchAndPlaysTheMoveFoundSoFar) {
+    struct Fall {
+        const char* name;
+        const char* befehl;
+        Steuerung steuerung;
+        int status;
+        std::string fehlerEnde;  // standard error after the status line was cleared
+    };
+    const std::string geloescht = "\r\033[K";
+    const std::vector<Fall> faelle = {
+        {"search, standard error a terminal", "search", {true, "searching: depth=", 0}, 0, ""},
+        {"selfplay, standard error a terminal",
+         "selfplay",
+         {true, "searching: depth=", 0},
+         130,
+         "zorvan-cli: selfplay: stopped by Ctrl+C after move 1\r\n"},
+        // Not a terminal: no status line, even after more than a second.
+        {"search, standard error a pipe", "search", {false, "", 1500}, 0, ""},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Lauf lauf = Starte({f.befehl, "--size", "16x16", "--level", "12", "--no-shuffle"}, f.steuerung);
+        ASSERT_EQ(lauf.problem, "");
+        EXPECT_EQ(lauf.status, f.status) << lauf.fehler;
+        const auto zeilen = Zeilen(lauf.aus);
+        ASSERT_EQ(zeilen.size(), 1u) << lauf.aus;
+        EXPECT_EQ(zeilen[0].rfind("move=", 0), 0u) << zeilen[0];
+        if (f.steuerung.fehlerAufTerminal) {
+            const auto ende = lauf.fehler.rfind(geloescht);
+            ASSERT_NE(ende, std::string::npos) << "the status line is cleared: " << lauf.fehler;
+            EXPECT_EQ(lauf.fehler.substr(ende + geloescht.size()), f.fehlerEnde);
+            EXPECT_EQ(lauf.fehler.substr(0, ende).find('\n'), std::string::npos) << "the status line stays one line";
+        } else {
+            EXPECT_EQ(lauf.fehler, f.fehlerEnde);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zorvan::testcli

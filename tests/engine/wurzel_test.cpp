@@ -362,31 +362,25 @@ TEST(RootDeepening, OnlyOneColumnWithRoomStillIterates) {
 struct Stufe1Fall {
     const char* zuege;
     bool gleichstand;  // the best score is shared
+    int knoten;
 };
 
 TEST(RootDeepening, LevelOneTakesTheFirstHighestStaticScore) {
-    for (const Stufe1Fall f : {Stufe1Fall{"", false}, Stufe1Fall{"43", true}, Stufe1Fall{"64742", true},
-                               Stufe1Fall{"1761723", true}, Stufe1Fall{"5445646", false}}) {
+    // One depth-0 node per root move, and one more for each move that beats
+    // all before it in the list: it passed the one-point test and is
+    // searched again. The empty board: column values 0 1 2 3 2 1 0 in
+    // column order, so 7 nodes and 3 more for columns 2, 3 and 4.
+    for (const Stufe1Fall f : {Stufe1Fall{"", false, 10}, Stufe1Fall{"43", true, 9}, Stufe1Fall{"64742", true, 9},
+                               Stufe1Fall{"1761723", true, 9}, Stufe1Fall{"5445646", false, 11}}) {
         SCOPED_TRACE(f.zuege);
         Lauf l;
         Neu(*l.e, f.zuege, 1);
         const Stufe1 soll = BesterStatischerZug(*l.e);
         ASSERT_EQ(soll.gleich > 1, f.gleichstand);
-        // One depth-0 node per root move, and one more for each move that
-        // beats all before it in the list: it passed the one-point test and
-        // is searched again.
-        int offen = 0, besser = 0, bisher = -Unendlich;
-        for (int c = 1; c <= 7; ++c) {
-            if (l.e->Hoehe[c] >= 6) continue;
-            const int v = WertNachZug(*l.e, c);
-            if (offen > 0 && v > bisher) ++besser;
-            bisher = std::max(bisher, v);
-            ++offen;
-        }
 
         EXPECT_EQ(l.Rechnen(), soll.spalte);
         EXPECT_EQ(l.e->AnalyseWert, soll.wert);
-        EXPECT_EQ(l.e->Knoten, offen + besser);
+        EXPECT_EQ(l.e->Knoten, f.knoten);
         EXPECT_EQ(l.e->Iteration, 1);
         // The single iteration ran with the full window; then the move's hook.
         ASSERT_EQ(l.fenster.analysen.size(), 2u);
