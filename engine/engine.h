@@ -129,8 +129,8 @@ public:
     // The root principal variation as a front end shows it: the best root
     // move so far (Zugliste[0]) and the moves the search expects behind it,
     // up to the move that ends the game. Row 0 of Hauptvariante can run on
-    // past that move (a node ended by the top-row rule leaves an older line
-    // in its row), and it ends sooner when the search saw the end sooner,
+    // past that move (a node ended by the top-row rule leaves an older principal
+    // variation in its row), and it ends sooner when the search saw the end sooner,
     // so the result may be shorter than the depth. Returns the number of
     // columns written. Valid while and after a computer move (it counts
     // from BrettKopie, the position the move started from).

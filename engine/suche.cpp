@@ -123,18 +123,18 @@ namespace {
 
 // The move order of the fast search, taken straight from what the ordering
 // scores of GeneriereZuege imply instead of generating and scanning the
-// list: the bonuses outweigh every column value, so the order is the line
-// move, the first killer, the second killer (each once, if it has room),
+// list: the bonuses outweigh every column value, so the order is the
+// principal variation's move, the first killer, the second killer (each once, if it has room),
 // then the other columns by falling column value, the lower column first.
 // Columns are picked one at a time, so a cut-off skips the rest.
 class SchnelleZugfolge {
 public:
-    SchnelleZugfolge(const Engine& e, const std::array<std::uint8_t, MaxSpalten>& wertfolge, int linie, int killer1,
+    SchnelleZugfolge(const Engine& e, const std::array<std::uint8_t, MaxSpalten>& wertfolge, int hvar, int killer1,
                      int killer2)
-        : e_(e), wertfolge_(wertfolge), linie_(linie), killer1_(killer1), killer2_(killer2) {
-        if (Frei(linie)) vorn_[vornAnzahl_++] = linie;
-        if (killer1 != linie && Frei(killer1)) vorn_[vornAnzahl_++] = killer1;
-        if (killer2 != linie && killer2 != killer1 && Frei(killer2)) vorn_[vornAnzahl_++] = killer2;
+        : e_(e), wertfolge_(wertfolge), hvar_(hvar), killer1_(killer1), killer2_(killer2) {
+        if (Frei(hvar)) vorn_[vornAnzahl_++] = hvar;
+        if (killer1 != hvar && Frei(killer1)) vorn_[vornAnzahl_++] = killer1;
+        if (killer2 != hvar && killer2 != killer1 && Frei(killer2)) vorn_[vornAnzahl_++] = killer2;
     }
 
     // The next column to search; 0 when none is left.
@@ -142,7 +142,7 @@ public:
         if (vornPos_ < vornAnzahl_) return vorn_[vornPos_++];
         while (wertPos_ < e_.Spalten) {
             const int c = wertfolge_[wertPos_++];
-            if (e_.Hoehe[c] < e_.Zeilen && c != linie_ && c != killer1_ && c != killer2_) return c;
+            if (e_.Hoehe[c] < e_.Zeilen && c != hvar_ && c != killer1_ && c != killer2_) return c;
         }
         return 0;
     }
@@ -152,7 +152,7 @@ private:
 
     const Engine& e_;
     const std::array<std::uint8_t, MaxSpalten>& wertfolge_;
-    const int linie_, killer1_, killer2_;
+    const int hvar_, killer1_, killer2_;
     int vorn_[3] = {};
     int vornAnzahl_ = 0, vornPos_ = 0, wertPos_ = 0;
 };

@@ -28,13 +28,13 @@ struct Fall {
     const char* name;
     int spalten, zeilen;
     std::vector<std::string> reihen;
-    bool linie;
+    bool reihe;
     Zellen zellen;  // the cells that must blink (each once, order free)
 };
 
 // A line of Rot stones on these cells and nothing else: the cells are the
 // board and the cells that must blink.
-Fall RotLinie(const char* name, int spalten, int zeilen, const Zellen& zellen) {
+Fall RotReihe(const char* name, int spalten, int zeilen, const Zellen& zellen) {
     return {name, spalten, zeilen, RotAuf(spalten, zeilen, zellen), true, zellen};
 }
 
@@ -61,19 +61,19 @@ const std::vector<Fall> kFaelle = {
      {"", "", "", "", "", "...GGGG"},
      true,
      {{4, 6}, {5, 6}, {6, 6}, {7, 6}}},
-    RotLinie("falling diagonal from (1,4), the first start", 7, 6, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}),
-    RotLinie("falling diagonal into the bottom right corner", 7, 6, {{4, 4}, {5, 3}, {6, 2}, {7, 1}}),
-    RotLinie("falling diagonal from (4,6), the last start", 7, 6, {{4, 6}, {5, 5}, {6, 4}, {7, 3}}),
-    RotLinie("rising diagonal from the bottom left corner", 7, 6, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}),
-    RotLinie("rising diagonal into the top right corner", 7, 6, {{4, 3}, {5, 4}, {6, 5}, {7, 6}}),
-    RotLinie("rising diagonal from (1,3) to the top row", 7, 6, {{1, 3}, {2, 4}, {3, 5}, {4, 6}}),
-    RotLinie("4x4: the falling diagonal", 4, 4, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}),
-    RotLinie("4x4: the rising diagonal", 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}),
-    RotLinie("5x9: falling diagonal from the last start (2,9)", 5, 9, {{2, 9}, {3, 8}, {4, 7}, {5, 6}}),
-    RotLinie("9x5: rising diagonal ending at the last start (4,5)", 9, 5, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}),
-    RotLinie("16x16: falling diagonal in the top right corner", 16, 16, {{13, 16}, {14, 15}, {15, 14}, {16, 13}}),
-    RotLinie("16x16: rising diagonal into the top right corner", 16, 16, {{13, 13}, {14, 14}, {15, 15}, {16, 16}}),
-    RotLinie("16x16: horizontal four at the right end of the top row", 16, 16,
+    RotReihe("falling diagonal from (1,4), the first start", 7, 6, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}),
+    RotReihe("falling diagonal into the bottom right corner", 7, 6, {{4, 4}, {5, 3}, {6, 2}, {7, 1}}),
+    RotReihe("falling diagonal from (4,6), the last start", 7, 6, {{4, 6}, {5, 5}, {6, 4}, {7, 3}}),
+    RotReihe("rising diagonal from the bottom left corner", 7, 6, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}),
+    RotReihe("rising diagonal into the top right corner", 7, 6, {{4, 3}, {5, 4}, {6, 5}, {7, 6}}),
+    RotReihe("rising diagonal from (1,3) to the top row", 7, 6, {{1, 3}, {2, 4}, {3, 5}, {4, 6}}),
+    RotReihe("4x4: the falling diagonal", 4, 4, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}),
+    RotReihe("4x4: the rising diagonal", 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}),
+    RotReihe("5x9: falling diagonal from the last start (2,9)", 5, 9, {{2, 9}, {3, 8}, {4, 7}, {5, 6}}),
+    RotReihe("9x5: rising diagonal ending at the last start (4,5)", 9, 5, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}),
+    RotReihe("16x16: falling diagonal in the top right corner", 16, 16, {{13, 16}, {14, 15}, {15, 14}, {16, 13}}),
+    RotReihe("16x16: rising diagonal into the top right corner", 16, 16, {{13, 13}, {14, 14}, {15, 15}, {16, 16}}),
+    RotReihe("16x16: horizontal four at the right end of the top row", 16, 16,
              {{13, 16}, {14, 16}, {15, 16}, {16, 16}}),
     {"one stone completes a horizontal and a diagonal line",
      7,
@@ -105,12 +105,12 @@ TEST_F(LineTest, FindsLinesAndBlinksExactlyTheirCells) {
         const auto hoehe = e.Hoehe;
 
         fenster.Leeren();
-        EXPECT_EQ(e.PruefeReihen(false), f.linie) << Zeigen(vorher, f.spalten, f.zeilen);
+        EXPECT_EQ(e.PruefeReihen(false), f.reihe) << Zeigen(vorher, f.spalten, f.zeilen);
         EXPECT_TRUE(fenster.aufrufe.empty()) << "no drawing or waiting without blinking";
         EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
 
-        EXPECT_EQ(e.PruefeReihen(true), f.linie);
-        if (f.linie) {
+        EXPECT_EQ(e.PruefeReihen(true), f.reihe);
+        if (f.reihe) {
             ErwarteBlinken(fenster.aufrufe, f.zellen, vorher, f.spalten, f.zeilen);
         } else {
             EXPECT_TRUE(fenster.aufrufe.empty()) << "nothing to blink";

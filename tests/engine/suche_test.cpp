@@ -64,7 +64,7 @@ struct EndFall {
     int halbzug;
     int tiefe;
     bool abbruch;
-    int linienwert;  // the score a line on the board must give; 0 = no line
+    int reihenwert;  // the score a line on the board must give; 0 = no line
 };
 
 TEST_P(SearchTest, NodesThatReturnTheirEvaluationWithoutSearching) {
@@ -95,8 +95,8 @@ TEST_P(SearchTest, NodesThatReturnTheirEvaluationWithoutSearching) {
         const int v = e.AlphaBeta(-Unendlich, Unendlich, static_cast<Ganzzahl>(f.tiefe));
 
         EXPECT_EQ(v, statisch);
-        if (f.linienwert != 0) {
-            EXPECT_EQ(v, f.linienwert);
+        if (f.reihenwert != 0) {
+            EXPECT_EQ(v, f.reihenwert);
         }
         EXPECT_EQ(e.Knoten, 42);
         EXPECT_EQ(e.Hauptvariante[h][h], 0);
@@ -153,7 +153,7 @@ TEST_P(SearchTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
 
         EXPECT_EQ(e.AlphaBeta(-Unendlich, Unendlich, 3), f.erwartet);
         EXPECT_EQ(e.Knoten, 0) << "such a node is not counted";
-        EXPECT_EQ(e.Hauptvariante[h][h], 5) << "its line is not cleared";
+        EXPECT_EQ(e.Hauptvariante[h][h], 5) << "its principal variation is not cleared";
         EXPECT_EQ(fenster.nachrichten, 0) << "no messages are processed";
         EXPECT_TRUE(GleicheZugliste(e.Zugliste, zugliste));
     }
@@ -167,7 +167,7 @@ TEST_P(SearchTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
     EXPECT_EQ(e.Knoten, 1);
 }
 
-TEST_P(SearchTest, ChildEndedByTheTopRowRuleHandsUpItsOldLine) {
+TEST_P(SearchTest, ChildEndedByTheTopRowRuleHandsUpItsOldPrincipalVariation) {
     // Every column of the 4 x 4 board holds three stones, so every move
     // reaches the top row. Rot completes a vertical four in columns 1 and
     // 3; in columns 2 and 4 it just loses.
@@ -196,7 +196,7 @@ TEST_P(SearchTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
     const int h = 2;
     ASSERT_EQ(e.Halbzug, h);
     const BrettTyp brett = e.Brett;
-    // The line move comes first and cuts; the killers are searched never.
+    // The principal variation's move comes first and cuts; the killers are searched never.
     e.Hauptvariante[0][h] = 7;
     e.Killer[h] = {3, 5};
     for (int j = h + 1; j <= h + 3; ++j) e.Hauptvariante[h][j] = 9;
@@ -210,7 +210,7 @@ TEST_P(SearchTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
     EXPECT_EQ(e.Knoten, 2) << "the node and its first child only";
     EXPECT_EQ(e.Killer[h][0], 7);
     EXPECT_EQ(e.Killer[h][1], 3);
-    // Column 7 and the child's empty line; the copy stops after the 0.
+    // Column 7 and the child's empty principal variation; the copy stops after the 0.
     EXPECT_EQ(e.Hauptvariante[h][h], 7);
     EXPECT_EQ(e.Hauptvariante[h][h + 1], 0);
     EXPECT_EQ(e.Hauptvariante[h][h + 2], 9);
@@ -229,7 +229,7 @@ TEST_P(SearchTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
     EXPECT_EQ(e.Killer[1], (std::array<Ganzzahl, 2>{0, 0})) << "other plies are untouched";
 }
 
-TEST_P(SearchTest, ValueEqualToAlphaDoesNotTakeTheLine) {
+TEST_P(SearchTest, ValueEqualToAlphaDoesNotTakeThePrincipalVariation) {
     Absteigen({4, 3});
     const int h = 2;
     int a = -Unendlich;
@@ -248,7 +248,7 @@ TEST_P(SearchTest, ValueEqualToAlphaDoesNotTakeTheLine) {
     EXPECT_EQ(e.Hauptvariante[h][h + 1], 0);
 }
 
-TEST_P(SearchTest, QuickestWinIsFoundAndItsMoveBecomesTheLine) {
+TEST_P(SearchTest, QuickestWinIsFoundAndItsMoveBecomesThePrincipalVariation) {
     // Rot has three in column 1 and is to move.
     MenschZuege(e, "121213");
     e.Halbzug = 1;
@@ -289,27 +289,27 @@ TEST_P(SearchTest, StopTurnsEveryLaterNodeIntoALeaf) {
 
 // --- Move generation and ordering ----------------------------------------
 
-TEST_P(SearchTest, GeneriereZuegeAddsLineAndKillerBonuses) {
+TEST_P(SearchTest, GeneriereZuegeAddsPrincipalVariationAndKillerBonuses) {
     // Column 7 is full; the node sits at ply 2.
     MenschZuege(e, "777777");
     Absteigen({4, 3});
     const int h = 2;
     struct Fall {
         const char* name;
-        int linie, killer1, killer2;
+        int hvar, killer1, killer2;
         std::array<int, 6> werte;  // columns 1..6; Spaltenwert 0 1 2 3 2 1
     };
     const std::vector<Fall> faelle = {
-        {"no line, no killers", 0, 0, 0, {0, 1, 2, 3, 2, 1}},
-        {"line move precedes the killers", 4, 4, 2, {0, 11, 2, 23, 2, 1}},
-        {"line move on an edge column", 1, 5, 5, {20, 1, 2, 3, 17, 1}},
+        {"no principal variation, no killers", 0, 0, 0, {0, 1, 2, 3, 2, 1}},
+        {"principal variation move precedes the killers", 4, 4, 2, {0, 11, 2, 23, 2, 1}},
+        {"principal variation move on an edge column", 1, 5, 5, {20, 1, 2, 3, 17, 1}},
         {"two killers", 0, 3, 6, {0, 1, 17, 3, 2, 11}},
-        {"line move and both killers on one column", 6, 6, 6, {0, 1, 2, 3, 2, 21}},
+        {"principal variation move and both killers on one column", 6, 6, 6, {0, 1, 2, 3, 2, 21}},
         {"a full column earns nothing", 7, 7, 2, {0, 11, 2, 3, 2, 1}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        e.Hauptvariante[0][h] = static_cast<Ganzzahl>(f.linie);
+        e.Hauptvariante[0][h] = static_cast<Ganzzahl>(f.hvar);
         e.Killer[h] = {static_cast<Ganzzahl>(f.killer1), static_cast<Ganzzahl>(f.killer2)};
         const int anfang = e.ListenAnfang[h];
         e.GeneriereZuege();
@@ -349,14 +349,16 @@ TEST_P(SearchTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
     }
 }
 
-TEST_P(SearchTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
+TEST_P(SearchTest, KopiereHVarCopiesTheChildsPrincipalVariationUpToItsZero) {
     struct Fall {
         int h;
         std::vector<int> kind;  // row h + 1 from position h + 1 on
         std::vector<int> soll;  // row h from position h on
     };
     const std::vector<Fall> faelle = {
-        {3, {5, 2, 0, 7}, {6, 5, 2, 0, 9}}, {3, {0, 7}, {6, 0, 9}}, {98, {0}, {6, 0}},  // position 99 ends every line
+        {3, {5, 2, 0, 7}, {6, 5, 2, 0, 9}},
+        {3, {0, 7}, {6, 0, 9}},
+        {98, {0}, {6, 0}},  // position 99 ends every principal variation
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.h);

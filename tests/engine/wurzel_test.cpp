@@ -444,14 +444,14 @@ TEST(RootDeepening, BetterRootMoveGoesToTheFrontAndTheRestKeepTheirOrder) {
 }
 
 // Whole searches of the shuffle-free driver, for both integer widths: the
-// column, final score, nodes, last depth and root line of the move.
+// column, final score, nodes, last depth and principal variation of the move.
 struct Referenz {
     int spalten, zeilen;
     bool oben;
     const char* zuege;
     int stufe;
     int spalte, wert, knoten, tiefe;
-    const char* linie;
+    const char* hvar;
 };
 
 TEST(RootDeepening, ReferenceSearches) {
@@ -471,10 +471,10 @@ TEST(RootDeepening, ReferenceSearches) {
         EXPECT_EQ(l.e->AnalyseWert, f.wert);
         EXPECT_EQ(l.e->Knoten, f.knoten);
         EXPECT_EQ(l.e->Iteration, f.tiefe);
-        std::string linie(1, ZeichenVonSpalte(f.spalte));
+        std::string hvar(1, ZeichenVonSpalte(f.spalte));
         for (int k = 1; k < 100 && l.e->Hauptvariante[0][k] != 0; ++k)
-            linie += ZeichenVonSpalte(l.e->Hauptvariante[0][k]);
-        EXPECT_EQ(linie, f.linie);
+            hvar += ZeichenVonSpalte(l.e->Hauptvariante[0][k]);
+        EXPECT_EQ(hvar, f.hvar);
     }
 }
 
@@ -622,7 +622,7 @@ TEST(RootStop, StopAtTheFirstNodeOfALaterIterationStillComparesThatMove) {
 
 // --- Tables that live for the whole game ----------------------------------
 
-TEST(RootTables, LinesAndKillersCarryOverUntilANewGame) {
+TEST(RootTables, PrincipalVariationsAndKillersCarryOverUntilANewGame) {
     Lauf l;
     Engine& e = *l.e;
     Neu(e, "", 5);
@@ -631,14 +631,14 @@ TEST(RootTables, LinesAndKillersCarryOverUntilANewGame) {
     for (int h = 1; h < 100; ++h) killer = killer || e.Killer[h][0] != 0;
     ASSERT_TRUE(killer);
     const auto killerVorher = e.Killer;
-    const auto linienVorher = e.Hauptvariante;
+    const auto hvarVorher = e.Hauptvariante;
 
     // A level-1 move searches no node below ply 1: nothing may be cleared.
     e.MenschZug(1, false);
     e.Stufe = 1;
     l.Rechnen();
     EXPECT_TRUE(e.Killer == killerVorher);
-    for (int h = 2; h < 100; ++h) EXPECT_TRUE(e.Hauptvariante[h] == linienVorher[h]) << "row " << h;
+    for (int h = 2; h < 100; ++h) EXPECT_TRUE(e.Hauptvariante[h] == hvarVorher[h]) << "row " << h;
 
     e.NeuesSpiel();
     for (int h = 0; h < 100; ++h) {
