@@ -37,7 +37,7 @@ std::vector<std::uint8_t> Weiterspielen(Engine& e, const std::string& anfang, st
     e.NeuesSpiel();
     std::vector<std::uint8_t> zuege;
     for (char z : anfang) {
-        const int c = z - '0';
+        const int c = zorvan::SpalteVonZeichen(z);
         e.MenschZug(c, false);
         zuege.push_back(static_cast<std::uint8_t>(c));
         if (e.SpielEnde) return zuege;
@@ -91,7 +91,7 @@ const Satz& SatzFuer(int groesse) {
     return saetze[groesse];
 }
 
-enum Art { Literal = 0, Schnell = 1, NurZuege = 2 };
+enum Art { Einfach = 0, Schnell = 1, NurZuege = 2 };
 
 void Bewertung(benchmark::State& state) {
     const Satz& s = SatzFuer(static_cast<int>(state.range(0)));
@@ -101,8 +101,10 @@ void Bewertung(benchmark::State& state) {
         return;
     }
     state.SetLabel(std::to_string(s.spalten) + "x" + std::to_string(s.zeilen) + " " +
-                   (art == Literal ? "literal" : art == Schnell ? "schnell" : "nur Zuege") + ", " +
-                   std::to_string(s.stellungen) + " positions");
+                   (art == Einfach   ? "plain"
+                    : art == Schnell ? "fast"
+                                     : "moves only") +
+                   ", " + std::to_string(s.stellungen) + " positions");
     auto e = std::make_unique<Engine>();
     e->Spalten = static_cast<std::uint8_t>(s.spalten);
     e->Zeilen = static_cast<std::uint8_t>(s.zeilen);
@@ -114,7 +116,7 @@ void Bewertung(benchmark::State& state) {
             for (int k = 0; k < n; ++k) {
                 e->Zugliste[k].Spalte = partie[k];
                 e->ZugAusfuehren(k);
-                if (art == Literal)
+                if (art == Einfach)
                     benchmark::DoNotOptimize(e->Stellungsbewertung());
                 else if (art == Schnell)
                     benchmark::DoNotOptimize(e->StellungsbewertungSchnell());
@@ -131,7 +133,7 @@ void Bewertung(benchmark::State& state) {
 
 void Faelle(benchmark::internal::Benchmark* b) {
     for (int groesse : {0, 1})
-        for (int art : {Literal, Schnell, NurZuege}) b->Args({groesse, art});
+        for (int art : {Einfach, Schnell, NurZuege}) b->Args({groesse, art});
 }
 
 BENCHMARK(Bewertung)->Apply(Faelle)->ArgNames({"groesse", "art"});

@@ -1,4 +1,4 @@
-// Whole computer moves, literal and bitboard evaluation side by side on the
+// Whole computer moves, plain and fast search side by side on the
 // same positions, so the ratio holds on a noisy machine.
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ constexpr Suchfall suchfaelle[] = {
 void Suche(benchmark::State& state) {
     const Suchfall& f = suchfaelle[state.range(0)];
     const bool schnell = state.range(1) != 0;
-    state.SetLabel(std::string(f.name) + (schnell ? " schnell" : " literal"));
+    state.SetLabel(std::string(f.name) + (schnell ? " fast" : " plain"));
     auto engine = std::make_unique<zorvan::Engine>();
     std::int64_t knoten = 0;
     for (auto _ : state) {
@@ -43,7 +43,7 @@ void Suche(benchmark::State& state) {
         engine->Mischen = false;
         engine->Schnell = schnell;
         engine->NeuesSpiel();
-        for (const char* z = f.zuege; *z; ++z) engine->MenschZug(*z - '0', false);
+        for (const char* z = f.zuege; *z; ++z) engine->MenschZug(zorvan::SpalteVonZeichen(*z), false);
         state.ResumeTiming();
         engine->ComputerZug();
         knoten += engine->Knoten;

@@ -1,7 +1,12 @@
 #include "befehle.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -12,13 +17,33 @@ namespace zorvan::cli {
 
 namespace {
 
-// Appends "c,c,..." to a fixed buffer: the analysis hook runs inside the
-// search, which must not allocate.
-class Linie {
+// Set by the first Ctrl+C and read at every search node; the handler does
+// nothing else. It is installed to run once, so the second Ctrl+C ends the
+// program the usual way.
+volatile std::sig_atomic_t unterbrochen = 0;
+
+void BeiCtrlC(int) { unterbrochen = 1; }
+
+void CtrlCAbfangen() {
+    struct sigaction aktion = {};
+    aktion.sa_handler = BeiCtrlC;
+    sigemptyset(&aktion.sa_mask);
+    aktion.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &aktion, nullptr);
+}
+
+// The principal variation as "c,c,...", cut where HVarZeigen cuts it, in a
+// fixed buffer: the analysis hook runs inside the search, which must not
+// allocate.
+class HVarText {
 public:
-    void Anhaengen(int spalte) {
-        const int n = std::snprintf(text_ + laenge_, sizeof text_ - laenge_, laenge_ ? ",%d" : "%d", spalte);
-        if (n > 0 && laenge_ + n < static_cast<int>(sizeof text_)) laenge_ += n;
+    explicit HVarText(const Engine& e) {
+        std::array<std::uint8_t, Halbzuege> spalten{};
+        const int n = e.HVarZeigen(spalten);
+        for (int k = 0; k < n; ++k) {
+            const int m = std::snprintf(text_ + laenge_, sizeof text_ - laenge_, laenge_ ? ",%d" : "%d", spalten[k]);
+            if (m > 0 && laenge_ + m < static_cast<int>(sizeof text_)) laenge_ += m;
+        }
     }
     const char* Text() const { return laenge_ ? text_ : "-"; }
 
@@ -27,44 +52,79 @@ private:
     int laenge_ = 0;
 };
 
-// Analysis updates on standard error, for --verbose.
-class Protokoll : public StillesFenster {
+// What zorvan-cli shows of a search: Ctrl+C stops it (as "S&top" does in
+// the game window); while it runs longer than a second, a status line on
+// standard error when that is a terminal; with --verbose, every analysis
+// update on standard error.
+class Konsole : public StillesFenster {
 public:
-    void AnalyseAnzeigen(const Engine& e) override {
-        // The driver clears the first cell of the root line before every root
-        // move; the best move so far is always the front of the root list.
-        Linie linie;
-        linie.Anhaengen(e.Zugliste[0].Spalte);
-        for (int k = 1; k < 100 && e.Hauptvariante[0][k] != 0; ++k) linie.Anhaengen(e.Hauptvariante[0][k]);
-        const char* marke = e.AnalyseMarke == '?' ? "?" : e.AnalyseMarke == '!' ? "!" : "none";
-        std::fprintf(stderr, "depth=%d window=%d..%d marker=%s score=%d nodes=%ld line=%s\n",
-                     static_cast<int>(e.Iteration), static_cast<int>(e.AnalyseAlpha),
-                     static_cast<int>(e.AnalyseBeta), marke, static_cast<int>(e.AnalyseWert),
-                     static_cast<long>(e.Knoten), linie.Text());
+    Engine* engine = nullptr;
+    bool verbose = false;
+
+    Konsole() : statusErlaubt_(isatty(STDERR_FILENO) == 1) {}
+
+    void Sperren() override {
+        start_ = Uhr::now();
+        naechsterStatus_ = start_ + std::chrono::seconds(1);
+        bisZurUhr_ = UhrAbstand;
     }
+    void Entsperren() override { StatusWeg(); }
+
+    void NachrichtenVerarbeiten() override {
+        if (unterbrochen) engine->Abbruch = true;
+        if (!statusErlaubt_ || --bisZurUhr_ > 0) return;
+        // The clock is read every few thousand nodes only.
+        bisZurUhr_ = UhrAbstand;
+        const auto jetzt = Uhr::now();
+        if (jetzt < naechsterStatus_) return;
+        naechsterStatus_ = jetzt + std::chrono::milliseconds(250);
+        const std::chrono::duration<double> dauer = jetzt - start_;
+        char zeile[128];
+        std::snprintf(zeile, sizeof zeile, "\rsearching: depth=%d nodes=%ld time=%.1fs\033[K",
+                      static_cast<int>(engine->Iteration), static_cast<long>(engine->Knoten), dauer.count());
+        std::fputs(zeile, stderr);
+        status_ = true;
+    }
+
+    void AnalyseAnzeigen(const Engine& e) override {
+        if (!verbose) return;
+        StatusWeg();
+        const HVarText hvar(e);
+        const char* marke = e.AnalyseMarke == '?' ? "?" : e.AnalyseMarke == '!' ? "!" : "none";
+        std::fprintf(stderr, "depth=%d window=%d..%d marker=%s score=%d nodes=%ld pv=%s\n",
+                     static_cast<int>(e.Iteration), static_cast<int>(e.AnalyseAlpha), static_cast<int>(e.AnalyseBeta),
+                     marke, static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), hvar.Text());
+    }
+
+private:
+    using Uhr = std::chrono::steady_clock;
+    static constexpr int UhrAbstand = 4096;
+
+    void StatusWeg() {
+        if (!status_) return;
+        std::fputs("\r\033[K", stderr);
+        status_ = false;
+    }
+
+    const bool statusErlaubt_;
+    bool status_ = false;
+    int bisZurUhr_ = UhrAbstand;
+    Uhr::time_point start_{}, naechsterStatus_{};
 };
 
 // The engine is large; it lives on the heap and is made before any search.
 struct Sitzung {
-    StillesFenster still;
-    Protokoll protokoll;
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>(&still);
+    Konsole konsole;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>(&konsole);
+    Sitzung() { konsole.engine = engine.get(); }
 };
 
 void SuchzeileAusgeben(const Engine& e) {
-    Linie pv;
-    pv.Anhaengen(e.Partie[e.PartieLaenge]);
-    for (int k = 1; k < 100 && e.Hauptvariante[0][k] != 0; ++k) pv.Anhaengen(e.Hauptvariante[0][k]);
+    const HVarText hvar(e);
     std::printf("move=%d score=%d nodes=%ld depth=%d pv=%s ms=%lld\n", static_cast<int>(e.Partie[e.PartieLaenge]),
                 static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), static_cast<int>(e.Iteration),
-                pv.Text(), std::llround(e.Rechenzeit * 86400000.0));
+                hvar.Text(), std::llround(e.Rechenzeit * 86400000.0));
     std::fflush(stdout);
-}
-
-bool HatPlatz(const Engine& e) {
-    for (int c = 1; c <= e.Spalten; ++c)
-        if (e.Hoehe[c] < e.Zeilen) return true;
-    return false;
 }
 
 // Setup shared by search and selfplay; false when the error line is written.
@@ -81,8 +141,9 @@ bool SucheVorbereiten(Sitzung& s, const Optionen& o, const char* befehl) {
     }
     if (o.mischenAus) e.Mischen = false;
     if (o.seed) e.Seed(*o.seed);
-    if (o.bewertung == Bewertung::Literal) e.Schnell = false;
-    if (o.verbose) e.SetzeOberflaeche(&s.protokoll);
+    if (o.bewertung == Bewertung::Einfach) e.Schnell = false;
+    s.konsole.verbose = o.verbose;
+    CtrlCAbfangen();
     return true;
 }
 
@@ -135,6 +196,7 @@ int Eval(const Optionen& o) {
 int Search(const Optionen& o) {
     Sitzung s;
     if (!SucheVorbereiten(s, o, "search")) return 2;
+    // Stopped by Ctrl+C or not, the line shows the move that was played.
     s.engine->ComputerZug();
     SuchzeileAusgeben(*s.engine);
     return 0;
@@ -145,12 +207,19 @@ int Selfplay(const Optionen& o) {
     if (!SucheVorbereiten(s, o, "selfplay")) return 2;
     Engine& e = *s.engine;
     while (!e.SpielEnde) {
-        if (!HatPlatz(e)) {
+        if (e.BrettVoll()) {
             Melde("selfplay: the board is full but the game was not ended");
             return 1;
         }
-        e.ComputerZug();
-        SuchzeileAusgeben(e);
+        if (!unterbrochen) {
+            e.ComputerZug();
+            SuchzeileAusgeben(e);
+        }
+        // Like "S&top" in computer-against-computer play: no further move.
+        if (unterbrochen) {
+            Melde("selfplay: stopped by Ctrl+C after move " + std::to_string(e.PartieLaenge));
+            return 130;
+        }
     }
     // The last mover made any line on the board; a top-row stone without a
     // line loses for its player, who is no longer to move.
@@ -172,12 +241,12 @@ int Bench(const Optionen& o) {
     Engine& e = *s.engine;
     // With --compare every position is searched with both evaluations, one
     // right after the other, so the ratio holds on a busy machine.
-    const bool literalAllein = o.bewertung == Bewertung::Literal;  // never with --compare
+    const bool einfachAllein = o.bewertung == Bewertung::Einfach;  // never with --compare
     struct Summe {
         long long knoten = 0;
         double sekunden = 0.0;
         long long Nps() const { return sekunden > 0 ? std::llround(static_cast<double>(knoten) / sekunden) : 0LL; }
-    } haupt, literal;
+    } haupt, einfach;
 
     auto suche = [&](const BenchFall& fall, bool schnell, Summe& summe) {
         Optionen stellung;
@@ -199,22 +268,27 @@ int Bench(const Optionen& o) {
 
         summe.knoten += e.Knoten;
         summe.sekunden += dauer.count();
-        std::printf("pos=%s size=%dx%d%s level=%d%s move=%d nodes=%ld ms=%lld\n", fall.name, fall.spalten,
-                    fall.zeilen, fall.oben ? " oben" : "", fall.stufe, o.vergleich && !schnell ? " literal" : "",
+        std::printf("pos=%s size=%dx%d%s level=%d%s move=%d nodes=%ld ms=%lld\n", fall.name, fall.spalten, fall.zeilen,
+                    fall.oben ? " oben" : "", fall.stufe, o.vergleich && !schnell ? " plain" : "",
                     static_cast<int>(e.Partie[e.PartieLaenge]), static_cast<long>(e.Knoten),
                     std::llround(dauer.count() * 1000.0));
         std::fflush(stdout);
         return true;
     };
 
+    CtrlCAbfangen();
     for (const BenchFall& fall : kBench) {
-        if (!suche(fall, !literalAllein, haupt)) return 1;
-        if (o.vergleich && !suche(fall, false, literal)) return 1;
+        if (!suche(fall, !einfachAllein, haupt)) return 1;
+        if (o.vergleich && !suche(fall, false, einfach)) return 1;
+        if (unterbrochen) {
+            Melde(std::string("bench: stopped by Ctrl+C at ") + fall.name);
+            return 130;
+        }
     }
     std::printf("total nodes=%lld ms=%lld\n", haupt.knoten, std::llround(haupt.sekunden * 1000.0));
     if (o.vergleich)
-        std::printf("literal nps=%lld ratio=%.2f\n", literal.Nps(),
-                    literal.Nps() > 0 ? static_cast<double>(haupt.Nps()) / static_cast<double>(literal.Nps()) : 0.0);
+        std::printf("plain nps=%lld ratio=%.2f\n", einfach.Nps(),
+                    einfach.Nps() > 0 ? static_cast<double>(haupt.Nps()) / static_cast<double>(einfach.Nps()) : 0.0);
     std::printf("nps=%lld\n", haupt.Nps());
     return 0;
 }

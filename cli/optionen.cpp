@@ -14,7 +14,22 @@ constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8;
 constexpr unsigned BStellung = BEval | BSearch | BSelfplay;
 constexpr unsigned BSuche = BSearch | BSelfplay;
 
-enum class Opt { Size, Oben, Moves, Board, ToMove, Halbzug, Level, NoShuffle, Seed, Verbose, Literal, Fast, Compare, Help };
+enum class Opt {
+    Size,
+    Oben,
+    Moves,
+    Board,
+    ToMove,
+    Halbzug,
+    Level,
+    NoShuffle,
+    Seed,
+    Verbose,
+    Plain,
+    Fast,
+    Compare,
+    Help
+};
 
 struct OptionInfo {
     const char* name;
@@ -34,7 +49,7 @@ constexpr OptionInfo kOptionen[] = {
     {"--no-shuffle", Opt::NoShuffle, false, BSuche},
     {"--seed", Opt::Seed, true, BSuche},
     {"--verbose", Opt::Verbose, false, BSuche},
-    {"--literal", Opt::Literal, false, BSuche | BBench},
+    {"--plain", Opt::Plain, false, BSuche | BBench},
     {"--fast", Opt::Fast, false, BEval},
     {"--compare", Opt::Compare, false, BBench},
     {"--help", Opt::Help, false, BStellung | BBench},
@@ -65,13 +80,6 @@ const BefehlInfo* FindeBefehl(std::string_view name) {
     for (const auto& info : kBefehle)
         if (name == info.name) return &info;
     return nullptr;
-}
-
-std::string Zitat(const std::string& s) {
-    std::string zitat(1, '\'');
-    zitat += Zeigbar(s);
-    zitat += '\'';
-    return zitat;
 }
 
 // A whole decimal number within [min, max]; anything else is an error.
@@ -114,58 +122,45 @@ std::optional<std::string> LiesGroesse(const std::string& text, int& spalten, in
 std::optional<std::string> Uebernehmen(Opt opt, const char* name, const std::string& wert, Optionen& o) {
     long long zahl = 0;
     switch (opt) {
-    case Opt::Size:
-        return LiesGroesse(wert, o.spalten, o.zeilen);
-    case Opt::Oben:
-        o.oben = true;
-        return std::nullopt;
-    case Opt::Moves:
-        o.zuege = wert;
-        return std::nullopt;
-    case Opt::Board:
-        o.brett = wert;
-        return std::nullopt;
+    case Opt::Size: return LiesGroesse(wert, o.spalten, o.zeilen);
+    case Opt::Oben: o.oben = true; return std::nullopt;
+    case Opt::Moves: o.zuege = wert; return std::nullopt;
+    case Opt::Board: o.brett = wert; return std::nullopt;
     case Opt::ToMove:
-        if (wert == "R") o.amZug = Rot;
-        else if (wert == "G") o.amZug = Gelb;
-        else return std::string(name) + " " + Zitat(wert) + ": must be R or G";
+        if (wert == "R")
+            o.amZug = Rot;
+        else if (wert == "G")
+            o.amZug = Gelb;
+        else
+            return std::string(name) + " " + Zitat(wert) + ": must be R or G";
         return std::nullopt;
     case Opt::Halbzug:
-        if (auto f = LiesZahl(name, wert, 0, 99, zahl)) return f;
+        if (auto f = LiesZahl(name, wert, 0, TiefsterHalbzug, zahl)) return f;
         o.halbzug = static_cast<int>(zahl);
         return std::nullopt;
     case Opt::Level:
         if (auto f = LiesZahl(name, wert, 1, 12, zahl)) return f;
         o.stufe = static_cast<int>(zahl);
         return std::nullopt;
-    case Opt::NoShuffle:
-        o.mischenAus = true;
-        return std::nullopt;
+    case Opt::NoShuffle: o.mischenAus = true; return std::nullopt;
     case Opt::Seed:
         if (auto f = LiesZahl(name, wert, 0, 4294967295LL, zahl)) return f;
         o.seed = static_cast<std::uint32_t>(zahl);
         return std::nullopt;
-    case Opt::Verbose:
-        o.verbose = true;
-        return std::nullopt;
-    case Opt::Literal:
-        o.bewertung = Bewertung::Literal;
-        return std::nullopt;
-    case Opt::Fast:
-        o.bewertung = Bewertung::Schnell;
-        return std::nullopt;
-    case Opt::Compare:
-        o.vergleich = true;
-        return std::nullopt;
-    case Opt::Help:
-        o.hilfe = true;
-        return std::nullopt;
+    case Opt::Verbose: o.verbose = true; return std::nullopt;
+    case Opt::Plain: o.bewertung = Bewertung::Einfach; return std::nullopt;
+    case Opt::Fast: o.bewertung = Bewertung::Schnell; return std::nullopt;
+    case Opt::Compare: o.vergleich = true; return std::nullopt;
+    case Opt::Help: o.hilfe = true; return std::nullopt;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
+namespace {
+
+// A byte as it may be shown inside quotes.
 std::string Zeigbar(char c) {
     const auto u = static_cast<unsigned char>(c);
     if (u >= 0x20 && u < 0x7f && c != '\'' && c != '\\') return std::string(1, c);
@@ -174,10 +169,60 @@ std::string Zeigbar(char c) {
     return puffer;
 }
 
-std::string Zeigbar(const std::string& s) {
-    std::string aus;
-    for (char c : s) aus += Zeigbar(c);
-    return aus;
+// The code point of the UTF-8 sequence at byte k, or -1 when none starts
+// there (a stray or cut-off byte, an overlong form, a surrogate).
+long Codepunkt(const std::string& s, std::size_t k) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char u = b(k);
+    int folge = 0;
+    long cp = 0;
+    if (u >= 0xc2 && u <= 0xdf)
+        folge = 1, cp = u & 0x1f;
+    else if (u >= 0xe0 && u <= 0xef)
+        folge = 2, cp = u & 0x0f;
+    else if (u >= 0xf0 && u <= 0xf4)
+        folge = 3, cp = u & 0x07;
+    else
+        return -1;
+    if (k + folge >= s.size()) return -1;
+    for (int i = 1; i <= folge; ++i) {
+        if ((b(k + i) & 0xc0) != 0x80) return -1;
+        cp = (cp << 6) | (b(k + i) & 0x3f);
+    }
+    constexpr long kleinster[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kleinster[folge] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return -1;
+    return cp;
+}
+
+// Characters that are shown only by their code point: C1 controls and the
+// invisible ones that change how the rest of a line is shown.
+bool Unsichtbar(long cp) {
+    return cp < 0xa0 || cp == 0xad || (cp >= 0x200b && cp <= 0x200f) || (cp >= 0x2028 && cp <= 0x202e) ||
+           (cp >= 0x2060 && cp <= 0x206f) || cp == 0xfeff || (cp >= 0xfff9 && cp <= 0xfffb);
+}
+
+}  // namespace
+
+std::string Zitat(const std::string& s) {
+    // Long enough for any sound value; a long argument is cut, so that the
+    // message stays one short line.
+    constexpr std::size_t Gezeigt = 40;
+    std::string aus(1, '\'');
+    for (std::size_t k = 0; k < s.size() && k < Gezeigt; ++k) aus += Zeigbar(s[k]);
+    if (s.size() <= Gezeigt) return aus + "'";
+    return aus + "...' (" + std::to_string(s.size()) + " bytes)";
+}
+
+std::string ZeichenZitat(const std::string& s, std::size_t k) {
+    // Built by appending: GCC 12 warns falsely about "'" + std::string.
+    std::string aus(1, '\'');
+    const long cp = Codepunkt(s, k);
+    if (cp < 0) return aus.append(Zeigbar(s[k])).append(1, '\'');
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", cp);
+    if (Unsichtbar(cp)) return name;
+    const std::size_t laenge = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    return std::string(name).append(" '").append(s, k, laenge).append(1, '\'');
 }
 
 std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optionen& o) {
@@ -229,7 +274,7 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
     if (o.zuege && o.brett) return "--moves and --board exclude each other";
     if (o.amZug && !o.brett) return "--to-move needs --board (with --moves the moves decide it)";
     if (o.mischenAus && o.seed) return "--no-shuffle and --seed exclude each other";
-    if (o.vergleich && o.bewertung == Bewertung::Literal) return "--compare and --literal exclude each other";
+    if (o.vergleich && o.bewertung == Bewertung::Einfach) return "--compare and --plain exclude each other";
     if ((o.befehl == Befehl::Search || o.befehl == Befehl::Selfplay) && !o.stufe)
         return std::string(befehl->name) + " needs --level N (1..12)";
     return std::nullopt;
@@ -245,8 +290,8 @@ const char* Hilfetext() {
            "  selfplay    let the computer play both sides to the end: one search line\n"
            "              per move, then  end=line|full|top winner=R|G|none\n"
            "  bench       a fixed set of searches; one line per position, then  nps=N\n"
-           "              (--compare: also with the straightforward evaluation, and\n"
-           "              the speed ratio of the two)\n"
+           "              (--compare: also with the plain evaluation, and the speed\n"
+           "              ratio of the two)\n"
            "\n"
            "Position (eval, search, selfplay):\n"
            "  --size CxR      C columns and R rows, 4..16 each (default 7x6)\n"
@@ -256,23 +301,30 @@ const char* Hilfetext() {
            "                  1-9 for columns 1-9, a-g (or A-G) for columns 10-16\n"
            "  --board ROWS    rows from the bottom, separated by '/', each C characters of\n"
            "                  R, G or . (empty); rows left out are empty\n"
-           "  --to-move R|G   side to move with --board (default: Rot when both colours\n"
-           "                  have as many stones, else Gelb)\n"
+           "  --to-move R|G   side to move with --board; the stones decide it anyway:\n"
+           "                  Rot when both colours have as many, Gelb when Rot has one\n"
+           "                  more (other counts, and lines of both colours, are refused)\n"
            "\n"
            "eval:\n"
            "  --halbzug N     ply at which the position is scored, 0..99 (default 0)\n"
-           "  --fast          score with the bitboard evaluation (gives the same value)\n"
+           "  --fast          score with the fast evaluation on bitboards (same value)\n"
            "\n"
            "search, selfplay:\n"
            "  --level N       deepest iteration, 1..12 (required)\n"
            "  --no-shuffle    search the root moves in column order (reproducible)\n"
            "  --seed S        seed the root shuffle (default: seeded from the clock)\n"
            "  --verbose       print every analysis update to standard error\n"
-           "  --literal       search with the straightforward evaluation (also bench)\n"
+           "  --plain         search with the plain evaluation (same result; also bench)\n"
+           "\n"
+           "  Ctrl+C during a search stops it: the move found so far is played and\n"
+           "  printed, and selfplay ends after it; a second Ctrl+C ends the program.\n"
+           "  A search that runs longer than a second shows a status line on standard\n"
+           "  error when that is a terminal. Large boards are slow at high levels.\n"
            "\n"
            "  --help          print this text\n"
            "\n"
-           "Exit status: 0 done, 2 bad input (one line on standard error), 1 other failure.\n";
+           "Exit status: 0 done, 2 bad input (one line on standard error), 1 other failure,\n"
+           "130 selfplay or bench stopped by Ctrl+C.\n";
 }
 
 }  // namespace zorvan::cli

@@ -12,8 +12,9 @@ namespace zorvan::cli {
 
 enum class Befehl { Keiner, Eval, Search, Selfplay, Bench };
 
-// Which evaluation a command uses; Vorgabe leaves the command's own choice.
-enum class Bewertung { Vorgabe, Literal, Schnell };
+// Which evaluation a command uses: the plain one (--plain) or the fast
+// one (--fast); Vorgabe leaves the command's own choice.
+enum class Bewertung { Vorgabe, Einfach, Schnell };
 
 struct Optionen {
     Befehl befehl = Befehl::Keiner;
@@ -47,8 +48,13 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
 // The usage text printed by --help.
 const char* Hilfetext();
 
-// A character as it may be shown inside quotes in a message.
-std::string Zeigbar(char c);
-std::string Zeigbar(const std::string& s);
+// A piece of the command line as a message shows it: in quotes, with
+// unprintable bytes escaped, and cut short when it is long.
+std::string Zitat(const std::string& s);
+// The character that starts at byte k of s, named for a message: quoted
+// when it is printable ASCII, by its code point (and quoted unless it is
+// invisible) when it is any other UTF-8 character, as an escaped byte
+// otherwise.
+std::string ZeichenZitat(const std::string& s, std::size_t k);
 
 }  // namespace zorvan::cli

@@ -10,9 +10,8 @@ std::string Groesse(const Engine& e) { return std::to_string(e.Spalten) + "x" + 
 
 std::optional<std::string> ZuegeSpielen(Engine& e, const std::string& zuege) {
     for (std::size_t k = 0; k < zuege.size(); ++k) {
-        const char z = zuege[k];
-        const std::string wo = "--moves: move " + std::to_string(k + 1) + " ('" + Zeigbar(z) + "'): ";
-        const int c = SpalteVonZeichen(z);
+        const std::string wo = "--moves: move " + std::to_string(k + 1) + " (" + ZeichenZitat(zuege, k) + "): ";
+        const int c = SpalteVonZeichen(zuege[k]);
         if (c == 0) return wo + "not a column (1-9, a-g)";
         if (c > e.Spalten) return wo + "column " + std::to_string(c) + " is off the " + Groesse(e) + " board";
         if (e.SpielEnde) return wo + "the game is already over after move " + std::to_string(k);
@@ -40,14 +39,18 @@ std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::
         const std::string& reihe = reihen[r];
         const int zeile = static_cast<int>(r) + 1;
         const std::string wo = "--board: row " + std::to_string(zeile);
+        // A wrong character first: a character of several bytes would
+        // otherwise show as a wrong number of cells.
+        for (std::size_t k = 0; k < reihe.size(); ++k)
+            if (reihe[k] != 'R' && reihe[k] != 'G' && reihe[k] != '.')
+                return wo + ", column " + std::to_string(k + 1) + ": " + ZeichenZitat(reihe, k) + " is not R, G or .";
         if (reihe.size() != e.Spalten)
-            return wo + " ('" + Zeigbar(reihe) + "'): " + std::to_string(reihe.size()) + " cells, the " +
-                   Groesse(e) + " board has " + std::to_string(e.Spalten) + " columns";
+            return wo + " (" + Zitat(reihe) + "): " + std::to_string(reihe.size()) + " cells, the " + Groesse(e) +
+                   " board has " + std::to_string(e.Spalten) + " columns";
         for (int c = 1; c <= e.Spalten; ++c) {
             const char z = reihe[c - 1];
             const std::string feld = wo + ", column " + std::to_string(c);
             if (z == '.') continue;
-            if (z != 'R' && z != 'G') return feld + ": '" + Zeigbar(z) + "' is not R, G or .";
             if (e.Hoehe[c] != zeile - 1) return feld + ": stone above an empty cell";
             const Zelle farbe = z == 'R' ? Rot : Gelb;
             e.Brett[c][zeile] = farbe;
@@ -56,47 +59,35 @@ std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::
         }
     }
 
-    // Without --to-move: Rot when both colours have as many stones, else Gelb.
-    if (amZug)
-        e.AmZug = *amZug;
-    else
-        e.AmZug = anzahl[Rot] == anzahl[Gelb] ? Rot : Gelb;
+    // Rot moves first, so a game leaves Rot as many stones as Gelb (Rot to
+    // move) or one more (Gelb to move).
+    const std::string steine = " (R " + std::to_string(anzahl[Rot]) + ", G " + std::to_string(anzahl[Gelb]) + ")";
+    if (anzahl[Gelb] > anzahl[Rot])
+        return "--board: Gelb has more stones than Rot" + steine + "; Rot moves first, so no game reaches this";
+    if (anzahl[Rot] > anzahl[Gelb] + 1)
+        return "--board: Rot has more than one stone more than Gelb" + steine + "; no game reaches this";
+    const Zelle nachSteinen = anzahl[Rot] == anzahl[Gelb] ? Rot : Gelb;
+    if (amZug && *amZug != nachSteinen)
+        return std::string("--to-move ") + (*amZug == Rot ? "R" : "G") + ": the stones" + steine + " say " +
+               (nachSteinen == Rot ? "Rot" : "Gelb") + " is to move";
+    e.AmZug = nachSteinen;
+
     e.Abgleichen();
-    e.SpielEnde = SpielIstAus(e);
+    if (e.Bits().HatReihe(Rot) && e.Bits().HatReihe(Gelb))
+        return "--board: lines of four of both colours; a game ends at the first line";
+    e.PruefeSpielEnde(/*blinken=*/false);
     return std::nullopt;
 }
 
 }  // namespace
-
-int SpalteVonZeichen(char c) {
-    if (c >= '1' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'g') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'G') return c - 'A' + 10;
-    return 0;
-}
-
-bool SpielIstAus(Engine& e) {
-    bool voll = true;
-    for (int c = 1; c <= e.Spalten; ++c)
-        if (e.Hoehe[c] < e.Zeilen) voll = false;
-    // Not PruefeSpielEnde: its blinking restores every listed cell to the
-    // colour of the first, which would repaint a hand-made board that holds
-    // lines of both colours.
-    const bool reihe = e.PruefeReihen(/*blinken=*/false);
-    return voll || reihe || (e.ObenVerliert && e.ObenBelegt());
-}
 
 std::optional<std::string> StellungAufbauen(Engine& e, const Optionen& o) {
     e.Spalten = static_cast<std::uint8_t>(o.spalten);
     e.Zeilen = static_cast<std::uint8_t>(o.zeilen);
     e.ObenVerliert = o.oben;
     e.NeuesSpiel();
-    if (o.zuege) {
-        if (auto fehler = ZuegeSpielen(e, *o.zuege)) return fehler;
-        e.Abgleichen();
-    } else if (o.brett) {
-        if (auto fehler = BrettSetzen(e, *o.brett, o.amZug)) return fehler;
-    }
+    if (o.zuege) return ZuegeSpielen(e, *o.zuege);
+    if (o.brett) return BrettSetzen(e, *o.brett, o.amZug);
     return std::nullopt;
 }
 

@@ -1,7 +1,8 @@
-// The static evaluation as a straightforward scan of the board: the
-// reference that the bitboard evaluation must match value for value.
+// The static evaluation as a plain scan of the board: the reference that
+// the bitboard evaluation must match value for value.
 #include <cstdlib>
 
+#include "bewertung.h"
 #include "engine.h"
 
 namespace zorvan {
@@ -18,13 +19,13 @@ Ganzzahl Engine::Stellungsbewertung() {
 
     auto term = [&](Zelle x, int v) { Summe += x == Rot ? v : -v; };
     auto gewinn = [&](Zelle x) {
-        const int w = 32000 - Halbzug;
+        const Ganzzahl w = Gewinnwert(Halbzug);
         return static_cast<Ganzzahl>(x == amZug ? w : -w);
     };
     // Threat cell (c, r) of colour x that the side to move can play at
     // once: everything summed so far is replaced by the near-win value.
     auto jetzt = [&](Zelle x, int c, int r) {
-        if (Hoehe[c] == r - 1 && x == amZug) Summe = amZug == Rot ? 30000 : -30000;
+        if (Hoehe[c] == r - 1 && x == amZug) Summe = amZug == Rot ? Drohwert : -Drohwert;
     };
     // Threat cell (c, r) above an empty cell: recorded for the parity term.
     auto spaeter = [&](Zelle x, int c, int r) {
@@ -49,7 +50,7 @@ Ganzzahl Engine::Stellungsbewertung() {
             }
             ++folge;
             if (folge == 2 && r <= Z - 2 && Brett[c][r + 2] == Leer && x == amZug)
-                Summe = amZug == Rot ? 30000 : -30000;
+                Summe = amZug == Rot ? Drohwert : -Drohwert;
             if (folge == 3) return gewinn(x);
         }
     }
@@ -119,7 +120,10 @@ Ganzzahl Engine::Stellungsbewertung() {
                 return gewinn(x);
             }
         }
-        if (r0 < Z) ++r0; else ++c0;
+        if (r0 < Z)
+            ++r0;
+        else
+            ++c0;
     }
 
     // Phase 4: diagonals falling to the left.
@@ -150,31 +154,29 @@ Ganzzahl Engine::Stellungsbewertung() {
                 return gewinn(x);
             }
         }
-        if (r0 < Z) ++r0; else --c0;
+        if (r0 < Z)
+            ++r0;
+        else
+            --c0;
     }
 
     // Phase 5: threats that cannot be played yet.
     Summe += BewerteParitaet(DrohungenRot, DrohungenGelb);
 
     // Phase 6: clamp, then the side to move's point of view.
-    if (std::abs(Summe) > 30000) {
+    if (std::abs(Summe) > Drohwert) {
         const bool gut = (Summe > 0 && amZug == Rot) || (Summe < 0 && amZug == Gelb);
-        return static_cast<Ganzzahl>(gut ? 30000 : -30000);
+        return static_cast<Ganzzahl>(gut ? Drohwert : -Drohwert);
     }
     return static_cast<Ganzzahl>(amZug == Rot ? Summe : -Summe);
 }
 
 Ganzzahl Engine::BewerteParitaet(const Drohungen& rot, const Drohungen& gelb) const {
     const int Z = Zeilen;
-    const int nutzbar = ObenVerliert ? Z - 1 : Z;
-    // The favoured side F and row parity follow from the usable rows and
-    // the number of columns.
-    Zelle F = Rot;
-    bool ungeradeBevorzugt = true;
-    if (nutzbar % 2 != 0) {
-        ungeradeBevorzugt = false;
-        F = Spalten % 2 != 0 ? Gelb : Rot;
-    }
+    // The favoured side F and the favoured rows.
+    const Bevorzugung b = ParitaetsBevorzugung(Spalten, Zeilen, ObenVerliert);
+    const Zelle F = b.seite;
+    const bool ungeradeBevorzugt = b.ungeradeZeilen;
     const Zelle O = Gegner(F);
     const Drohungen& mapF = F == Rot ? rot : gelb;
     const Drohungen& mapO = F == Rot ? gelb : rot;

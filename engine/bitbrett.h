@@ -1,5 +1,7 @@
 // Bitboard mirror of the position, kept in step with Brett by the engine's
-// make/unmake; the fast evaluation reads it.
+// make/unmake; the fast evaluation reads it. The evaluation itself is in
+// bitbewertung.cpp, the rest in bitbrett.cpp, and both are written in the
+// word arithmetic of bitworte.h.
 //
 // Layout: column by column, with one always-empty sentinel bit above the
 // top row of every column. Cell (c, r) is bit (c - 1) * S + (r - 1) with the
@@ -22,6 +24,7 @@ public:
     // 16 columns of 17 bits = 272 bits.
     static constexpr int MaxWorte = 5;
     using Worte = std::array<std::uint64_t, MaxWorte>;
+    using Hoehen = std::array<std::uint8_t, MaxSpalten + 1>;
 
     // Returned by Bewerten when lines of four of both colours stand on the
     // board (never reached in play): which one counts depends on the scan
@@ -54,8 +57,10 @@ public:
     }
 
     // Takes over a whole position (columns 1..Spalten, rows 1..Zeilen of
-    // brett; hoehe per column 1..Spalten) of the current size.
-    void Uebernehmen(const BrettTyp& brett, const std::array<std::uint8_t, MaxSpalten + 1>& hoehe);
+    // brett; hoehe per column 1..Spalten) of the current size; Zeigt tells
+    // whether the mirror holds exactly that position.
+    void Uebernehmen(const BrettTyp& brett, const Hoehen& hoehe);
+    bool Zeigt(const BrettTyp& brett, const Hoehen& hoehe) const;
 
     // The evaluation of the position, seen from amZug, with the same value
     // as the plain scan; BeideFarben when that scan has to decide.
@@ -63,10 +68,11 @@ public:
         return bewerter_(*this, amZug, obenVerliert, halbzug);
     }
 
-    // A stone in the top row; a line of four of either colour anywhere.
-    // What the top-row rule of the search asks at every node.
+    // A stone in the top row; a line of four of one colour or of either
+    // anywhere. What the top-row rule of the search asks at every node.
     bool ObenBelegt() const;
-    bool HatVierer() const;
+    bool HatReihe(Zelle farbe) const;
+    bool HatReihe() const { return HatReihe(Rot) || HatReihe(Gelb); }
 
     int Spalten() const { return spalten_; }
     int Zeilen() const { return zeilen_; }
@@ -78,9 +84,10 @@ public:
 private:
     static constexpr std::uint64_t Bit(int b) { return std::uint64_t{1} << (b & 63); }
 
-    friend struct BitBrettKern;  // the evaluation itself (schnell.cpp)
+    friend struct BitBrettKern;  // the evaluation itself (bitbewertung.cpp)
     using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int);
     void Tabellen(int spalten, int zeilen);
+    void Abbilden(const BrettTyp& brett, const Hoehen& hoehe, std::array<Worte, 3>& steine, Worte& spielbar) const;
     Bewerter Waehlen() const;
 
     // --- Position ---
@@ -91,15 +98,15 @@ private:
 
     // --- Size tables, built by Groesse ---
     int spalten_ = 0, zeilen_ = 0, stride_ = 0, worte_ = 1;
-    Bewerter bewerter_ = nullptr;  // the evaluation compiled for this size
+    Bewerter bewerter_ = nullptr;              // the evaluation compiled for this size
     std::array<int, MaxSpalten + 2> basis_{};  // first bit of column c
-    Worte maske_{};      // every board cell
-    Worte unten_{};      // row 1 of every column
-    Worte oben_{};       // row Zeilen of every column
-    Worte wert1_{}, wert2_{};  // column value has bit 1 / bit 2 set
-    Worte diag3_{}, diag4_{};  // cells of the walked diagonals (>= 4 cells)
-    std::array<Worte, 2> gunst_{};     // favoured rows, without / with ObenVerliert
-    std::array<Zelle, 2> bevorzugt_{};  // favoured side, likewise
+    Worte maske_{};                            // every board cell
+    Worte unten_{};                            // row 1 of every column
+    Worte oben_{};                             // row Zeilen of every column
+    Worte wert1_{}, wert2_{};                  // column value has bit 1 / bit 2 set
+    Worte diag3_{}, diag4_{};                  // cells of the walked diagonals (>= 4 cells)
+    std::array<Worte, 2> gunst_{};             // favoured rows, without / with ObenVerliert
+    std::array<Zelle, 2> bevorzugt_{};         // favoured side, likewise
 
     // Pieces of the "later in walk order" masks.
     std::array<Worte, MaxZeilen + 1> zeile_{}, ueberZeile_{};             // row j; rows > j

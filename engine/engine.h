@@ -14,9 +14,12 @@
 
 namespace zorvan {
 
+// Ordering score of a cleared entry and of one already taken.
+inline constexpr Ganzzahl Genommen = -Unendlich;
+
 struct ZugEintrag {
     std::uint8_t Spalte = 0;   // 1..16; 0 in a cleared entry
-    Ganzzahl Wert = -32000;    // ordering score; -32000 = cleared or taken
+    Ganzzahl Wert = Genommen;  // ordering score
 };
 
 // Threat map of one colour: columns 1..16, rows 1..17 (row 17 lies above
@@ -35,13 +38,13 @@ public:
 
     // --- Position and record ---
     BrettTyp Brett{};
-    std::array<std::uint8_t, MaxSpalten + 1> Hoehe{};   // [1..16]
+    std::array<std::uint8_t, MaxSpalten + 1> Hoehe{};  // [1..16]
     Zelle AmZug = Rot;
     Ganzzahl Halbzug = 0;
     std::array<ZugEintrag, 1001> Zugliste{};
-    std::array<Ganzzahl, 100> ListenAnfang{};
+    std::array<Ganzzahl, Halbzuege> ListenAnfang{};
     std::array<std::uint8_t, MaxSpalten + 1> Spaltenwert{};  // [1..16]
-    std::array<std::uint8_t, 257> Partie{};                 // [1..256]
+    std::array<std::uint8_t, 257> Partie{};                  // [1..256]
     Ganzzahl PartieLaenge = 0;
     Ganzzahl PartiePosition = 0;
 
@@ -51,8 +54,8 @@ public:
     bool Abbruch = false;
 
     // --- Search tables ---
-    std::array<std::array<Ganzzahl, 100>, 100> Hauptvariante{};  // [ply][pos]
-    std::array<std::array<Ganzzahl, 2>, 100> Killer{};           // [ply][0..1]
+    std::array<std::array<Ganzzahl, Halbzuege>, Halbzuege> Hauptvariante{};  // [ply][pos]
+    std::array<std::array<Ganzzahl, 2>, Halbzuege> Killer{};                 // [ply][0..1]
     std::int32_t Knoten = 0;
 
     // --- Root driver and analysis record ---
@@ -76,8 +79,9 @@ public:
     void Seed(std::uint32_t s) { zufall_.seed(s); }
 
     // Which search runs: the fast one (bitboard evaluation, move order
-    // without list scans; the default) or the straightforward one it is
-    // checked against. Both give the same scores, lines and node counts.
+    // without list scans; the default) or the plain one it is checked
+    // against. Both give the same scores, principal variations and node
+    // counts.
     bool Schnell = true;
 
     Fenster& Oberflaeche() { return *fenster_; }
@@ -88,9 +92,12 @@ public:
     void ZugAusfuehren(int index) { Setze(Zugliste[index].Spalte); }
     void ZugZuruecknehmen(int index) { Nimm(Zugliste[index].Spalte); }
     void ZugNotieren(int spalte);
-    // Blinking is off only for front ends that replay positions.
+    // Sets SpielEnde: a full board, a line of four or, under the top-row
+    // rule, a stone in the top row. Blinking is off only for front ends that
+    // replay positions.
     void PruefeSpielEnde(bool blinken = true);
     bool PruefeReihen(bool blinken);
+    bool BrettVoll() const;  // no column 1..Spalten has room
 
     // A stone for AmZug into column spalte as a person plays it: Brett and
     // Hoehe, the record, the drop animation and the game-over test, then the
@@ -98,13 +105,19 @@ public:
     void MenschZug(int spalte, bool blinken = true);
 
     // --- Evaluation ---
-    Ganzzahl Stellungsbewertung();         // straightforward scan
-    Ganzzahl StellungsbewertungSchnell();  // bitboards, same value
+    Ganzzahl Stellungsbewertung();  // plain scan of Brett
+    // The same value from the bitboard mirror. It reads only the mirror:
+    // after writing Brett directly, call Abgleichen first (searches do that
+    // themselves).
+    Ganzzahl StellungsbewertungSchnell();
     Ganzzahl BewerteParitaet(const Drohungen& rot, const Drohungen& gelb) const;
 
-    // Rebuild the bitboard mirror from Brett/Hoehe; needed after Brett was
-    // written directly (human moves, a position set up by hand).
+    // The bitboard mirror of Brett and Hoehe: Abgleichen rebuilds it from
+    // them, SpiegelStimmt tells whether it agrees with them. Every search
+    // (ComputerZug, AlphaBeta) rebuilds it when it starts, so a board
+    // written directly (a position set up by hand) is searched correctly.
     void Abgleichen();
+    bool SpiegelStimmt() const;
 
     // --- Search ---
     void GeneriereZuege();
@@ -112,6 +125,16 @@ public:
     void KopiereHVar(int index);
     Ganzzahl AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     void ComputerZug();
+
+    // The root principal variation as a front end shows it: the best root
+    // move so far (Zugliste[0]) and the moves the search expects behind it,
+    // up to the move that ends the game. Row 0 of Hauptvariante can run on
+    // past that move (a node ended by the top-row rule leaves an older principal
+    // variation in its row), and it ends sooner when the search saw the end sooner,
+    // so the result may be shorter than the depth. Returns the number of
+    // columns written. Valid while and after a computer move (it counts
+    // from BrettKopie, the position the move started from).
+    int HVarZeigen(std::array<std::uint8_t, Halbzuege>& spalten) const;
 
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
@@ -134,8 +157,26 @@ private:
         Brett[c][r] = Leer;
         AmZug = Gegner(AmZug);
     }
-    void KopiereLinie(int spalte);
+    void KopiereHVarSpalte(int spalte);
+
+    // The plain and the fast search below the root, and the one of them
+    // that Schnell chooses; none of them rebuilds the mirror.
+    Ganzzahl AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+        return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
+    }
+    // The value of the child one ply down, seen from this node: the negamax
+    // step of every search, written once.
+    using Suchfunktion = Ganzzahl (Engine::*)(Ganzzahl, Ganzzahl, Ganzzahl);
+    template <Suchfunktion Suche>
+    Ganzzahl Kind(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+        return static_cast<Ganzzahl>(-(this->*Suche)(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha),
+                                                     static_cast<Ganzzahl>(depth - 1)));
+    }
+    // The evaluation inside the fast search: StellungsbewertungSchnell
+    // without its check of the mirror.
+    Ganzzahl BitBewertung();
     void Anzeigen() { fenster_->AnalyseAnzeigen(*this); }
 
     Fenster* fenster_;

@@ -1,6 +1,7 @@
 // Position, moves, the new-game reset, the game-over test and line detection.
 #include <chrono>
 
+#include "bewertung.h"
 #include "engine.h"
 
 namespace zorvan {
@@ -9,8 +10,7 @@ namespace {
 StillesFenster stillesFenster;
 
 std::uint32_t UhrSeed() {
-    return static_cast<std::uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 }  // namespace
 
@@ -32,8 +32,8 @@ void Engine::NeuesSpiel() {
 
     Abbruch = false;
     AnalyseWert = 0;
-    AnalyseAlpha = -32000;
-    AnalyseBeta = 32000;
+    AnalyseAlpha = -Unendlich;
+    AnalyseBeta = Unendlich;
     AnalyseMarke = '\0';
 
     PartiePosition = 0;
@@ -46,14 +46,7 @@ void Engine::NeuesSpiel() {
     AmZug = Rot;
     Anzeigen();
 
-    // Later tests override earlier ones, which matters on narrow boards.
-    for (int c = 1; c <= MaxSpalten; ++c) {
-        std::uint8_t wert = 3;
-        if (c == 1 || c == Spalten) wert = 0;
-        if (c == 2 || c == Spalten - 1) wert = 1;
-        if (c == 3 || c == Spalten - 2) wert = 2;
-        Spaltenwert[c] = wert;
-    }
+    for (int c = 1; c <= MaxSpalten; ++c) Spaltenwert[c] = SpaltenwertVon(c, Spalten);
     int n = 0;
     for (int wert = 3; wert >= 0; --wert)
         for (int c = 1; c <= Spalten; ++c)
@@ -72,11 +65,14 @@ bool Engine::ObenBelegt() const {
     return false;
 }
 
-void Engine::PruefeSpielEnde(bool blinken) {
-    bool voll = true;
+bool Engine::BrettVoll() const {
     for (int c = 1; c <= Spalten; ++c)
-        if (Hoehe[c] != Zeilen) voll = false;
-    SpielEnde = voll;
+        if (Hoehe[c] < Zeilen) return false;
+    return true;
+}
+
+void Engine::PruefeSpielEnde(bool blinken) {
+    SpielEnde = BrettVoll();
     // Always scanned, so a line made on the last free cell still blinks.
     if (PruefeReihen(blinken)) SpielEnde = true;
     if (ObenVerliert && ObenBelegt()) SpielEnde = true;
@@ -135,12 +131,18 @@ bool Engine::PruefeReihen(bool blinken) {
     for (int k = 0, c0 = 1, r0 = 4; k < diagonalen; ++k) {
         int folge = 0;
         for (int c = c0, r = r0; r > 1 && c < Spalten; ++c, --r) paar(folge, c, r, 1, -1);
-        if (r0 < Zeilen) ++r0; else ++c0;
+        if (r0 < Zeilen)
+            ++r0;
+        else
+            ++c0;
     }
     for (int k = 0, c0 = Spalten, r0 = 4; k < diagonalen; ++k) {
         int folge = 0;
         for (int c = c0, r = r0; r > 1 && c > 1; --c, --r) paar(folge, c, r, -1, -1);
-        if (r0 < Zeilen) ++r0; else --c0;
+        if (r0 < Zeilen)
+            ++r0;
+        else
+            --c0;
     }
 
     if (blinken && anzahl > 0) {

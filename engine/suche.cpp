@@ -1,12 +1,28 @@
 // The computer opponent: negamax alpha-beta with principal-variation and
 // killer ordering, and the iterative-deepening root driver.
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdlib>
 
 #include "engine.h"
 
 namespace zorvan {
+
+namespace {
+
+// Ordering bonuses: the move of the previous principal variation at this
+// ply, then the first and the second killer. Each is larger than any column
+// value (0..3).
+constexpr int BonusHVar = 20;
+constexpr int BonusKiller1 = 15;
+constexpr int BonusKiller2 = 10;
+
+// Half the width of the aspiration window around the previous iteration's
+// score.
+constexpr int Aspiration = 5;
+
+}  // namespace
 
 void Engine::GeneriereZuege() {
     const int h = Halbzug;
@@ -15,11 +31,11 @@ void Engine::GeneriereZuege() {
         if (Hoehe[c] >= Zeilen) continue;
         int bonus = 0;
         if (c == Hauptvariante[0][h])
-            bonus = 20;
+            bonus = BonusHVar;
         else if (c == Killer[h][0])
-            bonus = 15;
+            bonus = BonusKiller1;
         else if (c == Killer[h][1])
-            bonus = 10;
+            bonus = BonusKiller2;
         Zugliste[k] = {static_cast<std::uint8_t>(c), static_cast<Ganzzahl>(Spaltenwert[c] + bonus)};
         ++k;
     }
@@ -28,7 +44,7 @@ void Engine::GeneriereZuege() {
 
 int Engine::NaechstbesterZug() {
     const int h = Halbzug;
-    Ganzzahl best = -32000;
+    Ganzzahl best = Genommen;
     int wahl = -1;
     // Strictly greater: among equal scores the lowest index wins.
     for (int i = ListenAnfang[h]; i < ListenAnfang[h + 1]; ++i) {
@@ -37,46 +53,50 @@ int Engine::NaechstbesterZug() {
             wahl = i;
         }
     }
-    if (wahl >= 0) Zugliste[wahl].Wert = -32000;
+    if (wahl >= 0) Zugliste[wahl].Wert = Genommen;
     return wahl;
 }
 
-void Engine::KopiereHVar(int index) { KopiereLinie(Zugliste[index].Spalte); }
+void Engine::KopiereHVar(int index) { KopiereHVarSpalte(Zugliste[index].Spalte); }
 
-void Engine::KopiereLinie(int spalte) {
+void Engine::KopiereHVarSpalte(int spalte) {
     const int h = Halbzug;
     Hauptvariante[h][h] = static_cast<Ganzzahl>(spalte);
-    // The child's row ends with a 0 inside the table (position 99 stays 0).
-    for (int j = 1; h + j < 100; ++j) {
+    // The child's row ends with a 0 inside the table (the last position
+    // stays 0).
+    for (int j = 1; h + j < Halbzuege; ++j) {
         Hauptvariante[h][h + j] = Hauptvariante[h + 1][h + j];
         if (Hauptvariante[h][h + j] == 0) break;
     }
 }
 
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    if (Schnell) return AlphaBetaSchnell(alpha, beta, depth);
+    Abgleichen();
+    const Ganzzahl v = Unterbaum(alpha, beta, depth);
+    assert(SpiegelStimmt());
+    return v;
+}
 
+Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
     // A stone in the top row can only come from the move that led here: it
     // loses for its player unless it completed a line.
     if (ObenVerliert && ObenBelegt())
-        return static_cast<Ganzzahl>(PruefeReihen(false) ? h - 32000 : 32000 - h);
+        return static_cast<Ganzzahl>(PruefeReihen(false) ? -Gewinnwert(h) : Gewinnwert(h));
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
     const Ganzzahl e = Stellungsbewertung();
     fenster_->NachrichtenVerarbeiten();
-    if (std::abs(e) >= 32000 - h || depth == 0 || h >= 99 || Abbruch) return e;
+    if (std::abs(e) >= Gewinnwert(h) || depth == 0 || h >= TiefsterHalbzug || Abbruch) return e;
 
     GeneriereZuege();
     int m = NaechstbesterZug();
-    Ganzzahl best = m >= 0 ? -32000 : 0;  // no move left: a full board, a draw
+    Ganzzahl best = m >= 0 ? -Unendlich : 0;  // no move left: a full board, a draw
     bool schnitt = false;
     while (m >= 0) {
         ZugAusfuehren(m);
-        const auto v = static_cast<Ganzzahl>(-AlphaBeta(static_cast<Ganzzahl>(-beta),
-                                                        static_cast<Ganzzahl>(-alpha),
-                                                        static_cast<Ganzzahl>(depth - 1)));
+        const Ganzzahl v = Kind<&Engine::AlphaBetaEinfach>(alpha, beta, depth);
         ZugZuruecknehmen(m);
         if (v > best) {
             best = v;
@@ -99,68 +119,82 @@ Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     return best;
 }
 
-// The same search as AlphaBeta, node for node. Three things make it faster:
-// the bitboard evaluation, the top-row rule on the bitboards, and the move
-// order taken straight from what the ordering scores imply instead of
-// generating and scanning the list. The bonuses (20 line move, 15 first
-// killer, 10 second killer) are larger than any column value (0..3), so the
-// order is: line move, first killer, second killer, then the rest by column
-// value, the lower column first. The ply's entries of Zugliste are not
-// written; nothing reads them below the root.
+namespace {
+
+// The move order of the fast search, taken straight from what the ordering
+// scores of GeneriereZuege imply instead of generating and scanning the
+// list: the bonuses outweigh every column value, so the order is the
+// principal variation's move, the first killer, the second killer (each once, if it has room),
+// then the other columns by falling column value, the lower column first.
+// Columns are picked one at a time, so a cut-off skips the rest.
+class SchnelleZugfolge {
+public:
+    SchnelleZugfolge(const Engine& e, const std::array<std::uint8_t, MaxSpalten>& wertfolge, int hvar, int killer1,
+                     int killer2)
+        : e_(e), wertfolge_(wertfolge), hvar_(hvar), killer1_(killer1), killer2_(killer2) {
+        if (Frei(hvar)) vorn_[vornAnzahl_++] = hvar;
+        if (killer1 != hvar && Frei(killer1)) vorn_[vornAnzahl_++] = killer1;
+        if (killer2 != hvar && killer2 != killer1 && Frei(killer2)) vorn_[vornAnzahl_++] = killer2;
+    }
+
+    // The next column to search; 0 when none is left.
+    int Naechste() {
+        if (vornPos_ < vornAnzahl_) return vorn_[vornPos_++];
+        while (wertPos_ < e_.Spalten) {
+            const int c = wertfolge_[wertPos_++];
+            if (e_.Hoehe[c] < e_.Zeilen && c != hvar_ && c != killer1_ && c != killer2_) return c;
+        }
+        return 0;
+    }
+
+private:
+    bool Frei(int c) const { return c >= 1 && c <= e_.Spalten && e_.Hoehe[c] < e_.Zeilen; }
+
+    const Engine& e_;
+    const std::array<std::uint8_t, MaxSpalten>& wertfolge_;
+    const int hvar_, killer1_, killer2_;
+    int vorn_[3] = {};
+    int vornAnzahl_ = 0, vornPos_ = 0, wertPos_ = 0;
+};
+
+}  // namespace
+
+// The same search as AlphaBetaEinfach, node for node. Three things make it
+// faster: the bitboard evaluation, the top-row rule on the bitboards, and
+// SchnelleZugfolge. The ply's entries of Zugliste are not written; nothing
+// reads them below the root.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt())
-        return static_cast<Ganzzahl>(bits_.HatVierer() ? h - 32000 : 32000 - h);
+        return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
-    const Ganzzahl e = StellungsbewertungSchnell();
+    const Ganzzahl e = BitBewertung();
     fenster_->NachrichtenVerarbeiten();
-    if (std::abs(e) >= 32000 - h || depth == 0 || h >= 99 || Abbruch) return e;
+    if (std::abs(e) >= Gewinnwert(h) || depth == 0 || h >= TiefsterHalbzug || Abbruch) return e;
 
-    const int linie = Hauptvariante[0][h];
-    const int killer1 = Killer[h][0];
-    const int killer2 = Killer[h][1];
-    auto frei = [&](int c) { return c >= 1 && c <= Spalten && Hoehe[c] < Zeilen; };
-    // Bonus columns first (each once), then the others by value; columns
-    // are picked one at a time, so a cut-off skips the rest.
-    int vorn[3];
-    int vornAnzahl = 0;
-    if (frei(linie)) vorn[vornAnzahl++] = linie;
-    if (killer1 != linie && frei(killer1)) vorn[vornAnzahl++] = killer1;
-    if (killer2 != linie && killer2 != killer1 && frei(killer2)) vorn[vornAnzahl++] = killer2;
-    int vornPos = 0, wertPos = 0;
-    auto naechste = [&]() {
-        if (vornPos < vornAnzahl) return vorn[vornPos++];
-        while (wertPos < Spalten) {
-            const int c = wertfolge_[wertPos++];
-            if (Hoehe[c] < Zeilen && c != linie && c != killer1 && c != killer2) return c;
-        }
-        return 0;
-    };
-
-    int c = naechste();
-    Ganzzahl best = c ? -32000 : 0;  // no move left: a full board, a draw
+    SchnelleZugfolge folge(*this, wertfolge_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    int c = folge.Naechste();
+    Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         Setze(c);
-        const auto v = static_cast<Ganzzahl>(-AlphaBetaSchnell(static_cast<Ganzzahl>(-beta),
-                                                               static_cast<Ganzzahl>(-alpha),
-                                                               static_cast<Ganzzahl>(depth - 1)));
+        const Ganzzahl v = Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
         Nimm(c);
         if (v > best) {
             best = v;
             if (v >= beta) {
-                KopiereLinie(c);
+                KopiereHVarSpalte(c);
                 Killer[h][1] = Killer[h][0];
                 Killer[h][0] = static_cast<Ganzzahl>(c);
                 break;
             }
             if (v > alpha) {
-                KopiereLinie(c);
+                KopiereHVarSpalte(c);
                 alpha = v;
             }
         }
-        c = naechste();
+        c = folge.Naechste();
     }
     return best;
 }
@@ -172,7 +206,20 @@ double JetztInTagen() {
 }
 }  // namespace
 
+// The root search: the root moves are generated once and shuffled, then
+// searched by iterative deepening from depth 1 to Stufe. From depth 2 on
+// the first root move (the previous iteration's best) is searched in an
+// aspiration window of +-Aspiration around the previous score and searched
+// again with the window opened on the failing side when its score falls
+// outside; every other root move is first searched with a one-point window
+// above the best score so far, and only one that passes is searched again
+// with the upper bound open. A move that turns out better is moved to the
+// front of the root list, so the list's order is the next iteration's
+// search order and its front is the move played, also when "stop" ends the
+// search early.
 void Engine::ComputerZug() {
+    // Whoever wrote the board last, the search starts from a true mirror.
+    Abgleichen();
     Rechnet = true;
     BrettKopie = Brett;
     Abbruch = false;
@@ -194,33 +241,33 @@ void Engine::ComputerZug() {
     }
 
     // The root search of entry j in the window (a, b), as seen from the root.
-    auto wurzel = [&](int j, int a, int b) {
+    auto wurzel = [&](int j, Ganzzahl a, Ganzzahl b) {
         ZugAusfuehren(j);
-        const auto v = static_cast<Ganzzahl>(
-            -AlphaBeta(static_cast<Ganzzahl>(-b), static_cast<Ganzzahl>(-a), static_cast<Ganzzahl>(Iteration - 1)));
+        const Ganzzahl v = Kind<&Engine::Unterbaum>(a, b, Iteration);
         ZugZuruecknehmen(j);
         return v;
     };
-    auto fenster = [&](Ganzzahl a, Ganzzahl b, char marke) {
+    // A new search window for the analysis record.
+    auto suchfenster = [&](Ganzzahl a, Ganzzahl b, char marke) {
         AnalyseAlpha = a;
         AnalyseBeta = b;
         AnalyseMarke = marke;
         Anzeigen();
     };
 
-    Ganzzahl alpha = -32000, beta = 32000;
+    Ganzzahl alpha = -Unendlich, beta = Unendlich;
     for (int i = 1;; ++i) {
         Iteration = static_cast<Ganzzahl>(i);
         if (i == 1) {
-            alpha = -32000;
-            beta = 32000;
+            alpha = -Unendlich;
+            beta = Unendlich;
         } else {
             AnalyseWert = alpha;
             AnalyseTiefe = static_cast<Ganzzahl>(i);
-            beta = static_cast<Ganzzahl>(alpha + 5);
-            alpha = static_cast<Ganzzahl>(alpha - 5);
+            beta = static_cast<Ganzzahl>(alpha + Aspiration);
+            alpha = static_cast<Ganzzahl>(alpha - Aspiration);
         }
-        fenster(alpha, beta, '\0');
+        suchfenster(alpha, beta, '\0');
 
         bool gestoppt = false;
         for (int j = 0; j < n; ++j) {
@@ -234,15 +281,15 @@ void Engine::ComputerZug() {
             if (j == 0) {
                 // A score equal to alpha is inside the window.
                 if (v < alpha) {
-                    alpha = -32000;
+                    alpha = -Unendlich;
                     beta = v;
-                    fenster(alpha, beta, '?');
-                    v = wurzel(0, -32000, v);
+                    suchfenster(alpha, beta, '?');
+                    v = wurzel(0, -Unendlich, v);
                 } else if (v >= beta) {
                     alpha = v;
-                    beta = 32000;
-                    fenster(alpha, beta, '!');
-                    v = wurzel(0, v, 32000);
+                    beta = Unendlich;
+                    suchfenster(alpha, beta, '!');
+                    v = wurzel(0, v, Unendlich);
                 }
                 alpha = v;
                 beta = static_cast<Ganzzahl>(v + 1);
@@ -250,8 +297,8 @@ void Engine::ComputerZug() {
             } else if (v > alpha) {
                 const Ganzzahl alt = alpha;
                 alpha = v;
-                beta = 32000;
-                const Ganzzahl w = wurzel(j, v, 32000);
+                beta = Unendlich;
+                const Ganzzahl w = wurzel(j, v, Unendlich);
                 if (w > alt) {
                     alpha = w;
                     beta = static_cast<Ganzzahl>(w + 1);
@@ -260,8 +307,11 @@ void Engine::ComputerZug() {
                 }
             }
         }
-        if (gestoppt || i + 1 > Stufe || std::abs(alpha) > 30000) break;
+        // A score beyond Drohwert is a line the search found: deeper
+        // iterations cannot change it.
+        if (gestoppt || i + 1 > Stufe || std::abs(alpha) > Drohwert) break;
     }
+    assert(SpiegelStimmt());
 
     Rechenzeit = JetztInTagen() - start;
     fenster_->Sanduhr(false);
@@ -279,6 +329,24 @@ void Engine::ComputerZug() {
     Anzeigen();
     fenster_->Entsperren();
     Rechnet = false;
+}
+
+int Engine::HVarZeigen(std::array<std::uint8_t, Halbzuege>& spalten) const {
+    // Column heights of the position the computer move started from.
+    std::array<int, MaxSpalten + 1> hoehe{};
+    for (int c = 1; c <= Spalten; ++c)
+        while (hoehe[c] < Zeilen && BrettKopie[c][hoehe[c] + 1] != Leer) ++hoehe[c];
+
+    int n = 0;
+    for (int k = 0; k < Halbzuege; ++k) {
+        const int c = k == 0 ? Zugliste[0].Spalte : Hauptvariante[0][k];
+        if (c < 1 || c > Spalten || hoehe[c] >= Zeilen) break;
+        spalten[n++] = static_cast<std::uint8_t>(c);
+        // A line or a full board ends the search's own line; only a stone
+        // in the top row under the top-row rule leaves more behind it.
+        if (++hoehe[c] == Zeilen && ObenVerliert) break;
+    }
+    return n;
 }
 
 }  // namespace zorvan

@@ -25,6 +25,32 @@ inline constexpr int MaxZeilen = 16;
 inline constexpr int MinSpalten = 4;
 inline constexpr int MinZeilen = 4;
 
+// Scores, always seen from the side to move. Unendlich bounds every search
+// window; a line of four on the board at ply h is worth Gewinnwert(h) to the
+// side that made it, so a quicker win scores higher. Drohwert is what the
+// evaluation gives a threat the side to move can complete at once, and the
+// most it gives anything without a line on the board.
+inline constexpr Ganzzahl Unendlich = 32000;
+inline constexpr Ganzzahl Drohwert = 30000;
+inline constexpr Ganzzahl Gewinnwert(int halbzug) { return static_cast<Ganzzahl>(Unendlich - halbzug); }
+
+// No move is made below this ply; the search tables have one row per ply
+// 0..TiefsterHalbzug.
+inline constexpr int TiefsterHalbzug = 99;
+inline constexpr int Halbzuege = TiefsterHalbzug + 1;
+
+// Move characters of the command line and the tests: '1'..'9' are columns
+// 1..9, 'a'..'g' (or 'A'..'G') columns 10..16.
+inline constexpr int SpalteVonZeichen(char z) {
+    if (z >= '1' && z <= '9') return z - '0';
+    if (z >= 'a' && z <= 'g') return z - 'a' + 10;
+    if (z >= 'A' && z <= 'G') return z - 'A' + 10;
+    return 0;
+}
+inline constexpr char ZeichenVonSpalte(int spalte) {
+    return static_cast<char>(spalte <= 9 ? '0' + spalte : 'a' + spalte - 10);
+}
+
 // Brett[spalte][zeile], both counted from 1 (index 0 unused): column by
 // column, so a whole board copies as one value.
 using BrettTyp = std::array<std::array<Zelle, MaxZeilen + 1>, MaxSpalten + 1>;

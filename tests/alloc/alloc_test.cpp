@@ -43,7 +43,7 @@ struct Zaehler {
 };
 
 // Guards the guard: the replacement must be the operator new in use.
-TEST(Zaehler, SiehtEineAnforderung) {
+TEST(AllocationCounter, SeesOneRequest) {
     long anzahl = 0;
     {
         Zaehler zaehler;
@@ -60,9 +60,9 @@ struct Fall {
     const char* zuege;
 };
 
-class KeineAllokation : public ::testing::TestWithParam<Fall> {};
+class NoAllocation : public ::testing::TestWithParam<Fall> {};
 
-TEST_P(KeineAllokation, ComputerZugAufStufe8) {
+TEST_P(NoAllocation, ComputerZugAtLevel8) {
     const Fall f = GetParam();
     auto engine = std::make_unique<zorvan::Engine>();
     engine->Spalten = static_cast<std::uint8_t>(f.spalten);
@@ -71,7 +71,7 @@ TEST_P(KeineAllokation, ComputerZugAufStufe8) {
     engine->Stufe = 8;
     engine->Schnell = f.schnell;
     engine->NeuesSpiel();
-    for (const char* z = f.zuege; *z; ++z) engine->MenschZug(*z - '0', false);
+    for (const char* z = f.zuege; *z; ++z) engine->MenschZug(zorvan::SpalteVonZeichen(*z), false);
 
     long anzahl = 0;
     {
@@ -84,7 +84,7 @@ TEST_P(KeineAllokation, ComputerZugAufStufe8) {
     EXPECT_EQ(engine->PartieLaenge, static_cast<int>(std::char_traits<char>::length(f.zuege)) + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stellungen, KeineAllokation,
+INSTANTIATE_TEST_SUITE_P(Positions, NoAllocation,
                          ::testing::Values(Fall{7, 6, false, true, ""}, Fall{7, 6, false, false, "4453"},
                                            Fall{7, 6, true, true, "44444"}, Fall{9, 8, false, true, "5544"},
                                            Fall{7, 7, true, false, "3456"}));

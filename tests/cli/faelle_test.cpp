@@ -25,7 +25,7 @@ void PrintTo(const Fall& f, std::ostream* os) { *os << "line " << f.zeile << ": 
 
 std::string Befehlswort(const std::string& argumente) {
     const auto w = Woerter(argumente);
-    return w.empty() ? "leer" : w.front();
+    return w.empty() ? "empty" : w.front();
 }
 
 std::vector<Fall> LiesFaelle() {
@@ -51,8 +51,8 @@ std::vector<Fall> LiesFaelle() {
 
 std::string Name(const testing::TestParamInfo<Fall>& info) {
     const Fall& f = info.param;
-    if (f.zeile == 0) return "Datei";
-    std::string name = "Zeile" + std::to_string(f.zeile) + "_" + Befehlswort(f.argumente);
+    if (f.zeile == 0) return "File";
+    std::string name = "Line" + std::to_string(f.zeile) + "_" + Befehlswort(f.argumente);
     const auto w = Woerter(f.argumente);
     for (std::size_t k = 0; k + 1 < w.size(); ++k)
         if (w[k] == "--size") {
@@ -72,9 +72,9 @@ void PruefeLauf(const Fall& f, const std::vector<std::string>& argumente) {
     EXPECT_EQ(OhneZeit(lauf.aus), f.erwartet);
 }
 
-class Faelle : public testing::TestWithParam<Fall> {};
+class EngineCases : public testing::TestWithParam<Fall> {};
 
-TEST_P(Faelle, WieErwartet) {
+TEST_P(EngineCases, AsExpected) {
     const Fall& f = GetParam();
     ASSERT_EQ(f.problem, "");
     SCOPED_TRACE("line " + std::to_string(f.zeile) + ": zorvan-cli " + f.argumente);
@@ -82,20 +82,23 @@ TEST_P(Faelle, WieErwartet) {
 }
 
 // The same row with the other evaluation: eval scores with the bitboard
-// one, a search with the straightforward one. Both must agree everywhere.
-TEST_P(Faelle, AndereBewertungGleich) {
+// one, a search with the plain one. Both must agree everywhere.
+TEST_P(EngineCases, OtherEvaluationAgrees) {
     const Fall& f = GetParam();
     ASSERT_EQ(f.problem, "");
     auto argumente = Woerter(f.argumente);
     const std::string befehl = Befehlswort(f.argumente);
-    if (befehl == "eval") argumente.push_back("--fast");
-    else if (befehl == "search" || befehl == "selfplay") argumente.push_back("--literal");
-    else GTEST_SKIP() << "no second evaluation for " << befehl;
+    if (befehl == "eval")
+        argumente.push_back("--fast");
+    else if (befehl == "search" || befehl == "selfplay")
+        argumente.push_back("--plain");
+    else
+        GTEST_SKIP() << "no second evaluation for " << befehl;
     SCOPED_TRACE("line " + std::to_string(f.zeile) + ": zorvan-cli " + f.argumente + " " + argumente.back());
     PruefeLauf(f, argumente);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabelle, Faelle, testing::ValuesIn(LiesFaelle()), Name);
+INSTANTIATE_TEST_SUITE_P(Table, EngineCases, testing::ValuesIn(LiesFaelle()), Name);
 
 }  // namespace
 }  // namespace zorvan::testcli

@@ -40,7 +40,7 @@ const std::vector<Falsch> kFalsch = {
     {{"search", "--level", "--no-shuffle"}, "--level needs a value"},
     {{"eval", "--size", "7x6", "--size", "9x8"}, "--size given twice"},
     {{"eval", "--level", "3"}, "--level does not apply to eval"},
-    {{"eval", "--literal"}, "--literal does not apply to eval"},
+    {{"eval", "--plain"}, "--plain does not apply to eval"},
     {{"search", "--level", "3", "--halbzug", "2"}, "--halbzug does not apply to search"},
     {{"bench", "--size", "7x6"}, "--size does not apply to bench"},
     {{"bench", "--level", "3"}, "--level does not apply to bench"},
@@ -91,7 +91,7 @@ const std::vector<Falsch> kFalsch = {
     {{"search", "--level", "3", "--seed", "4294967296"}, "--seed '4294967296': must be 0..4294967295"},
     {{"search", "--level", "3", "--seed", "x"}, "--seed 'x': not a number"},
     {{"search", "--level", "3", "--no-shuffle", "--seed", "5"}, "--no-shuffle and --seed exclude each other"},
-    {{"bench", "--compare", "--literal"}, "--compare and --literal exclude each other"},
+    {{"bench", "--compare", "--plain"}, "--compare and --plain exclude each other"},
     {{"search", "--level", "3", "--compare"}, "--compare"},
     {{"eval", "--halbzug", "100"}, "--halbzug '100': must be 0..99"},
     {{"eval", "--halbzug", "1x"}, "--halbzug '1x': not a number"},
@@ -104,13 +104,30 @@ const std::vector<Falsch> kFalsch = {
     {{"search", "--level", "3", "--size", "4x4", "--oben", "--board", "RG../GR../RG../R..."},
      "search: the game is already over"},
     {{"search", "--level", "2", "--size", "4x4", "--board", "RGRG/RGRG/GRGR/GRGR"}, "search: the game is already over"},
+    // Positions no game reaches
+    {{"eval", "--board", "...G..."}, "--board: Gelb has more stones than Rot (R 0, G 1)"},
+    {{"selfplay", "--level", "2", "--board", "GGG...."}, "--board: Gelb has more stones than Rot (R 0, G 3)"},
+    {{"eval", "--board", "RRR...."}, "--board: Rot has more than one stone more than Gelb (R 3, G 0)"},
+    {{"eval", "--board", "...R...", "--to-move", "R"}, "--to-move R: the stones (R 1, G 0) say Gelb is to move"},
+    {{"eval", "--board", "...RG..", "--to-move", "G"}, "--to-move G: the stones (R 1, G 1) say Rot is to move"},
+    {{"eval", "--board", "RRRRGGG/GGGGRRR"}, "--board: lines of four of both colours"},
+    {{"eval", "--size", "4x5", "--board", "RGRG/RGRG/RGRG/RGRG"}, "--board: lines of four of both colours"},
     // Unprintable characters are shown escaped, still on one line
     {{"eval", "--moves", "1\n2"}, "--moves: move 2 ('\\x0a'): not a column"},
+    {{"eval", "--moves", "12\xff"}, "--moves: move 3 ('\\xff'): not a column"},
+    // Other characters by name
+    {{"eval", "--moves", "\xc3\xa9"}, "--moves: move 1 (U+00E9 '\xc3\xa9'): not a column"},
+    {{"eval", "--moves", "4\xe2\x80\x8f"}, "--moves: move 2 (U+200F): not a column"},
+    {{"eval", "--board", "..\xc3\xa9...."}, "--board: row 1, column 3: U+00E9 '\xc3\xa9' is not R, G or ."},
+    // Long arguments are cut in the message
+    {{"eval", "-" + std::string(10000, 'x')}, "unknown option '-" + std::string(39, 'x') + "...' (10001 bytes)"},
+    {{"eval", "--board", std::string(50, 'R')},
+     "--board: row 1 ('" + std::string(40, 'R') + "...' (50 bytes)): 50 cells"},
 };
 
-class FalscheEingabe : public testing::TestWithParam<Falsch> {};
+class BadInput : public testing::TestWithParam<Falsch> {};
 
-TEST_P(FalscheEingabe, StatusZweiUndEineZeile) {
+TEST_P(BadInput, StatusTwoAndOneLine) {
     const Falsch& f = GetParam();
     const Lauf lauf = Starte(f.argumente);
     ASSERT_EQ(lauf.problem, "");
@@ -121,11 +138,12 @@ TEST_P(FalscheEingabe, StatusZweiUndEineZeile) {
     EXPECT_EQ(lauf.fehler.back(), '\n');
     EXPECT_EQ(zeilen[0].rfind("zorvan-cli: ", 0), 0u) << zeilen[0];
     EXPECT_NE(zeilen[0].find(f.meldungEnthaelt), std::string::npos) << zeilen[0];
+    EXPECT_LT(zeilen[0].size(), 200u) << "a message stays one short line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabelle, FalscheEingabe, testing::ValuesIn(kFalsch));
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(kFalsch));
 
-TEST(Hilfe, ListetBefehleUndOptionen) {
+TEST(Help, ListsCommandsAndOptions) {
     for (const std::vector<std::string>& argumente :
          {std::vector<std::string>{"--help"}, {"eval", "--help"}, {"search", "--bogus", "--help"}}) {
         const Lauf lauf = Starte(argumente);

@@ -1,25 +1,43 @@
 #include "lauf.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
 
 namespace zorvan::testcli {
 
-Lauf Starte(const std::vector<std::string>& argumente) {
+Lauf Starte(const std::vector<std::string>& argumente, const Steuerung& steuerung) {
     Lauf lauf;
     int ausRohr[2], fehlerRohr[2];
     if (pipe(ausRohr) != 0) {
         lauf.problem = std::string("pipe: ") + std::strerror(errno);
         return lauf;
     }
-    if (pipe(fehlerRohr) != 0) {
+    std::string terminal;  // the child's end of the pseudo-terminal
+    if (steuerung.fehlerAufTerminal) {
+        // Standard error on a pseudo-terminal: the parent reads its master.
+        fehlerRohr[0] = posix_openpt(O_RDWR | O_NOCTTY);
+        fehlerRohr[1] = -1;
+        if (fehlerRohr[0] < 0 || grantpt(fehlerRohr[0]) != 0 || unlockpt(fehlerRohr[0]) != 0 ||
+            ptsname(fehlerRohr[0]) == nullptr) {
+            lauf.problem = std::string("pseudo-terminal: ") + std::strerror(errno);
+            close(ausRohr[0]);
+            close(ausRohr[1]);
+            if (fehlerRohr[0] >= 0) close(fehlerRohr[0]);
+            return lauf;
+        }
+        terminal = ptsname(fehlerRohr[0]);
+    } else if (pipe(fehlerRohr) != 0) {
         lauf.problem = std::string("pipe: ") + std::strerror(errno);
         close(ausRohr[0]);
         close(ausRohr[1]);
@@ -29,7 +47,10 @@ Lauf Starte(const std::vector<std::string>& argumente) {
     posix_spawn_file_actions_t aktionen;
     posix_spawn_file_actions_init(&aktionen);
     posix_spawn_file_actions_adddup2(&aktionen, ausRohr[1], 1);
-    posix_spawn_file_actions_adddup2(&aktionen, fehlerRohr[1], 2);
+    if (terminal.empty())
+        posix_spawn_file_actions_adddup2(&aktionen, fehlerRohr[1], 2);
+    else
+        posix_spawn_file_actions_addopen(&aktionen, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_addclose(&aktionen, ausRohr[0]);
     posix_spawn_file_actions_addclose(&aktionen, fehlerRohr[0]);
     posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", 0, 0);
@@ -44,7 +65,7 @@ Lauf Starte(const std::vector<std::string>& argumente) {
     const int rc = posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&aktionen);
     close(ausRohr[1]);
-    close(fehlerRohr[1]);
+    if (fehlerRohr[1] >= 0) close(fehlerRohr[1]);
     if (rc != 0) {
         lauf.problem = "cannot start " + programm + ": " + std::strerror(rc);
         close(ausRohr[0]);
@@ -56,8 +77,21 @@ Lauf Starte(const std::vector<std::string>& argumente) {
     pollfd rohre[2] = {{ausRohr[0], POLLIN, 0}, {fehlerRohr[0], POLLIN, 0}};
     std::string* ziele[2] = {&lauf.aus, &lauf.fehler};
     int offen = 2;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string ctrlCText = steuerung.ctrlCBeiText;
+    bool ctrlC = ctrlCText.empty() && steuerung.ctrlCNachMs == 0;  // done or never
     while (offen > 0) {
-        if (poll(rohre, 2, -1) < 0) {
+        if (!ctrlC) {
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+            const bool text = !ctrlCText.empty() && lauf.fehler.find(ctrlCText) != std::string::npos;
+            if (text || (steuerung.ctrlCNachMs > 0 && ms >= steuerung.ctrlCNachMs)) {
+                kill(pid, SIGINT);
+                ctrlC = true;
+            }
+        }
+        // With a Ctrl+C to come, wake up now and then to look at the clock.
+        if (poll(rohre, 2, ctrlC ? -1 : 20) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -68,6 +102,7 @@ Lauf Starte(const std::vector<std::string>& argumente) {
             if (n > 0) {
                 ziele[k]->append(puffer, static_cast<std::size_t>(n));
             } else if (n == 0 || errno != EINTR) {
+                // A pseudo-terminal's master reads EIO once the child is gone.
                 close(rohre[k].fd);
                 rohre[k].fd = -1;
                 --offen;
@@ -80,8 +115,10 @@ Lauf Starte(const std::vector<std::string>& argumente) {
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(wstatus)) lauf.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus)) lauf.problem = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+    if (WIFEXITED(wstatus))
+        lauf.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        lauf.problem = "killed by signal " + std::to_string(WTERMSIG(wstatus));
     return lauf;
 }
 

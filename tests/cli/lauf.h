@@ -13,8 +13,15 @@ struct Lauf {
     std::string problem;  // why it could not be run, if so
 };
 
+// How a run is watched, for the tests of Ctrl+C and the status line.
+struct Steuerung {
+    bool fehlerAufTerminal = false;  // standard error on a pseudo-terminal
+    const char* ctrlCBeiText = "";   // press Ctrl+C once standard error shows this
+    int ctrlCNachMs = 0;             // or after so many milliseconds (0: never)
+};
+
 // Runs ZORVAN_CLI with these arguments (no shell involved).
-Lauf Starte(const std::vector<std::string>& argumente);
+Lauf Starte(const std::vector<std::string>& argumente, const Steuerung& steuerung = {});
 
 // Splits on single spaces into arguments.
 std::vector<std::string> Woerter(const std::string& text);

@@ -1,6 +1,7 @@
-// A window that keeps a log of what a computer move asks of it, so tests
-// can check the order of the calls, what the engine state was at each one,
-// and can press "stop" after a chosen number of message-processing calls.
+// The recording window of the engine tests: it keeps a log of what the
+// engine asks of it (with a copy of every board drawn), so tests can check
+// the order of the calls and what the engine state was at each one, and it
+// can press "stop" after a chosen number of message-processing calls.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "stellung.h"
 
 namespace zorvan::test {
 
@@ -31,18 +33,22 @@ public:
 
     struct Aufruf {
         Art art;
-        int a = 0, b = 0;
+        int a = 0, b = 0;  // the call's arguments; Warten: the milliseconds
         bool rechnet = false;
         bool kopieWieStart = false;  // BrettKopie equal to `start` at the call
+        BrettTyp brett{};            // Brettausgabe: the board drawn
     };
 
     // The analysis record and the root list's front as the hook saw them.
     struct Analyse {
         int iteration = 0, tiefe = 0, wert = 0, alpha = 0, beta = 0;
         char marke = '\0';
-        int vorne = 0;         // Zugliste[0].Spalte
-        long nachrichten = 0;  // message-processing calls so far
-        std::string wurzelliste;  // root list in order, one character '0' + column each
+        int vorne = 0;            // Zugliste[0].Spalte
+        long nachrichten = 0;     // message-processing calls so far
+        std::string wurzelliste;  // root list in order, one move character each
+        bool spielEnde = false;
+        Zelle amZug = Leer;
+        int partieLaenge = 0;
     };
 
     // A message-processing call made by the root driver itself (Halbzug 0),
@@ -83,11 +89,15 @@ public:
     }
 
     void NeuZeichnen() override { Merken(Art::NeuZeichnen); }
-    void Brettausgabe(const BrettTyp&) override { Merken(Art::Brettausgabe); }
+    void Brettausgabe(const BrettTyp& brett) override {
+        Merken(Art::Brettausgabe);
+        aufrufe.back().brett = brett;
+    }
     void Warten(int ms) override { Merken(Art::Warten, ms); }
     void NachrichtenVerarbeiten() override {
         ++nachrichten;
         if (aufrufe.empty() || aufrufe.back().art != Art::Nachrichten) Merken(Art::Nachrichten);
+        if (!engine) return;
         // A run stays one entry, but it must not hide a change of these.
         aufrufe.back().rechnet = aufrufe.back().rechnet && engine->Rechnet;
         aufrufe.back().kopieWieStart = aufrufe.back().kopieWieStart && engine->BrettKopie == start;
@@ -105,8 +115,14 @@ public:
     void MarkSquare(int spalte, int zeile) override { Merken(Art::MarkSquare, spalte, zeile); }
     void AnalyseAnzeigen(const Engine& e) override {
         Merken(Art::AnalyseAnzeigen);
-        analysen.push_back({e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta,
-                            e.AnalyseMarke, e.Zugliste[0].Spalte, nachrichten, Wurzelliste(e)});
+        analysen.push_back({e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta, e.AnalyseMarke,
+                            e.Zugliste[0].Spalte, nachrichten, Wurzelliste(e), e.SpielEnde, e.AmZug, e.PartieLaenge});
+    }
+
+    int Anzahl(Art art) const {
+        int n = 0;
+        for (const auto& a : aufrufe) n += a.art == art;
+        return n;
     }
 
     static std::string Text(const Aufruf& r) {
@@ -122,8 +138,12 @@ public:
         case Art::Entsperren: return "Entsperren";
         case Art::Sanduhr: return r.a ? "Sanduhr(an)" : "Sanduhr(aus)";
         case Art::Piep: return "Piep";
-        case Art::SteinFallen: return std::string("SteinFallen(") + (r.a == Rot ? "Rot" : r.a == Gelb ? "Gelb" : "?") +
-                                      "," + std::to_string(r.b) + ")";
+        case Art::SteinFallen:
+            return std::string("SteinFallen(") +
+                   (r.a == Rot    ? "Rot"
+                    : r.a == Gelb ? "Gelb"
+                                  : "?") +
+                   "," + std::to_string(r.b) + ")";
         case Art::ClearMark: return paar("ClearMark");
         case Art::MarkSquare: return paar("MarkSquare");
         case Art::AnalyseAnzeigen: return "AnalyseAnzeigen";
@@ -140,7 +160,7 @@ public:
 
     static std::string Wurzelliste(const Engine& e) {
         std::string s;
-        for (int i = 0; i < e.ListenAnfang[1]; ++i) s += static_cast<char>('0' + e.Zugliste[i].Spalte);
+        for (int i = 0; i < e.ListenAnfang[1]; ++i) s += ZeichenVonSpalte(e.Zugliste[i].Spalte);
         return s;
     }
 
@@ -148,7 +168,7 @@ private:
     void Merken(Art art, int a = 0, int b = 0) {
         const bool rechnet = engine ? engine->Rechnet : false;
         const bool kopie = engine ? engine->BrettKopie == start : false;
-        aufrufe.push_back({art, a, b, rechnet, kopie});
+        aufrufe.push_back({art, a, b, rechnet, kopie, {}});
     }
 };
 
@@ -170,9 +190,34 @@ inline bool GleicheZugliste(const std::array<ZugEintrag, 1001>& a, const std::ar
     return true;
 }
 
-// Plays the moves as a person would, one character per column ('1'..'9').
+// Plays the moves as a person would, one move character per column.
 inline void MenschZuege(Engine& e, const char* zuege) {
-    for (const char* z = zuege; *z; ++z) e.MenschZug(*z - '0', false);
+    for (const char* z = zuege; *z; ++z) e.MenschZug(SpalteVonZeichen(*z), false);
+}
+
+// The blinking of a line: three times the board with `zellen` emptied,
+// 100 ms, the board with them restored (`nachher`), 100 ms.
+inline void ErwarteBlinken(const std::vector<ProtokollFenster::Aufruf>& aufrufe, const Zellen& zellen,
+                           const BrettTyp& nachher, int spalten, int zeilen) {
+    using Art = ProtokollFenster::Art;
+    std::vector<ProtokollFenster::Aufruf> sichtbar;
+    for (const auto& e : aufrufe)
+        if (e.art == Art::Brettausgabe || e.art == Art::Warten) sichtbar.push_back(e);
+    ASSERT_EQ(sichtbar.size(), 12u) << "three blinks of two drawings and two waits each";
+    const BrettTyp dunkel = OhneZellen(nachher, zellen);
+    for (std::size_t k = 0; k < 12; ++k) {
+        const auto& e = sichtbar[k];
+        if (k % 2 == 1) {
+            EXPECT_EQ(e.art, Art::Warten) << "step " << k;
+            EXPECT_EQ(e.a, 100) << "step " << k;
+            continue;
+        }
+        ASSERT_EQ(e.art, Art::Brettausgabe) << "step " << k;
+        const BrettTyp& soll = k % 4 == 0 ? dunkel : nachher;
+        EXPECT_TRUE(GleichesBrett(e.brett, soll)) << "step " << k << ", drawn:\n"
+                                                  << Zeigen(e.brett, spalten, zeilen) << "expected:\n"
+                                                  << Zeigen(soll, spalten, zeilen);
+    }
 }
 
 }  // namespace zorvan::test

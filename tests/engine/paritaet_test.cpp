@@ -40,12 +40,12 @@ const std::vector<Fall> kFaelle = {
     {"16x16, top-row rule: Rot (5,15) and (5,16)", 16, 16, true, {{5, 15}, {5, 16}}, {}, 145},
 };
 
-class ParitaetTest : public ::testing::Test {
+class ParityTest : public ::testing::Test {
 protected:
     Engine e;
 };
 
-TEST_F(ParitaetTest, WorkedMaps) {
+TEST_F(ParityTest, WorkedMaps) {
     for (const auto& f : kFaelle) {
         SCOPED_TRACE(f.name);
         e.Spalten = static_cast<std::uint8_t>(f.spalten);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "stellung.h"
+#include "fenster_test.h"
 
 namespace zorvan::test {
 namespace {
 
-using Art = Aufzeichner::Art;
+using Art = ProtokollFenster::Art;
 
 // Rows (bottom first) with Rot stones on the given cells, for lines on
 // large boards that would be tedious to type out.
@@ -18,9 +18,9 @@ std::vector<std::string> RotAuf(int spalten, int zeilen, const Zellen& zellen) {
     return reihen;
 }
 
-class ReihenTest : public ::testing::Test {
+class LineTest : public ::testing::Test {
 protected:
-    Aufzeichner fenster;
+    ProtokollFenster fenster;
     Engine e{&fenster};
 };
 
@@ -28,9 +28,15 @@ struct Fall {
     const char* name;
     int spalten, zeilen;
     std::vector<std::string> reihen;
-    bool linie;
+    bool reihe;
     Zellen zellen;  // the cells that must blink (each once, order free)
 };
+
+// A line of Rot stones on these cells and nothing else: the cells are the
+// board and the cells that must blink.
+Fall RotReihe(const char* name, int spalten, int zeilen, const Zellen& zellen) {
+    return {name, spalten, zeilen, RotAuf(spalten, zeilen, zellen), true, zellen};
+}
 
 // Stones above empty cells are fine here: only the vertical scan stops at
 // the first empty cell, and the vertical cases stand on the floor.
@@ -43,63 +49,71 @@ const std::vector<Fall> kFaelle = {
     {"four in row 1, columns 2..5", 7, 6, {".RRRR"}, true, {{2, 1}, {3, 1}, {4, 1}, {5, 1}}},
     {"five in row 1, columns 1..5", 7, 6, {"RRRRR"}, true, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
     {"vertical four in column 3", 7, 6, {"..G", "..G", "..G", "..G"}, true, {{3, 1}, {3, 2}, {3, 3}, {3, 4}}},
-    {"vertical four on a stone of the other colour", 7, 6, {"..R", "..G", "..G", "..G", "..G"}, true,
+    {"vertical four on a stone of the other colour",
+     7,
+     6,
+     {"..R", "..G", "..G", "..G", "..G"},
+     true,
      {{3, 2}, {3, 3}, {3, 4}, {3, 5}}},
-    {"horizontal four in the top row, right edge", 7, 6, {"", "", "", "", "", "...GGGG"}, true,
+    {"horizontal four in the top row, right edge",
+     7,
+     6,
+     {"", "", "", "", "", "...GGGG"},
+     true,
      {{4, 6}, {5, 6}, {6, 6}, {7, 6}}},
-    {"falling diagonal from (1,4), the first start", 7, 6, RotAuf(7, 6, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}), true,
-     {{1, 4}, {2, 3}, {3, 2}, {4, 1}}},
-    {"falling diagonal into the bottom right corner", 7, 6, RotAuf(7, 6, {{4, 4}, {5, 3}, {6, 2}, {7, 1}}), true,
-     {{4, 4}, {5, 3}, {6, 2}, {7, 1}}},
-    {"falling diagonal from (4,6), the last start", 7, 6, RotAuf(7, 6, {{4, 6}, {5, 5}, {6, 4}, {7, 3}}), true,
-     {{4, 6}, {5, 5}, {6, 4}, {7, 3}}},
-    {"rising diagonal from the bottom left corner", 7, 6, RotAuf(7, 6, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}), true,
-     {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-    {"rising diagonal into the top right corner", 7, 6, RotAuf(7, 6, {{4, 3}, {5, 4}, {6, 5}, {7, 6}}), true,
-     {{4, 3}, {5, 4}, {6, 5}, {7, 6}}},
-    {"rising diagonal from (1,3) to the top row", 7, 6, RotAuf(7, 6, {{1, 3}, {2, 4}, {3, 5}, {4, 6}}), true,
-     {{1, 3}, {2, 4}, {3, 5}, {4, 6}}},
-    {"4x4: the falling diagonal", 4, 4, RotAuf(4, 4, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}), true,
-     {{1, 4}, {2, 3}, {3, 2}, {4, 1}}},
-    {"4x4: the rising diagonal", 4, 4, RotAuf(4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}), true,
-     {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-    {"5x9: falling diagonal from the last start (2,9)", 5, 9, RotAuf(5, 9, {{2, 9}, {3, 8}, {4, 7}, {5, 6}}), true,
-     {{2, 9}, {3, 8}, {4, 7}, {5, 6}}},
-    {"9x5: rising diagonal ending at the last start (4,5)", 9, 5, RotAuf(9, 5, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}),
-     true, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}},
-    {"16x16: falling diagonal in the top right corner", 16, 16,
-     RotAuf(16, 16, {{13, 16}, {14, 15}, {15, 14}, {16, 13}}), true, {{13, 16}, {14, 15}, {15, 14}, {16, 13}}},
-    {"16x16: rising diagonal into the top right corner", 16, 16,
-     RotAuf(16, 16, {{13, 13}, {14, 14}, {15, 15}, {16, 16}}), true, {{13, 13}, {14, 14}, {15, 15}, {16, 16}}},
-    {"16x16: horizontal four at the right end of the top row", 16, 16,
-     RotAuf(16, 16, {{13, 16}, {14, 16}, {15, 16}, {16, 16}}), true, {{13, 16}, {14, 16}, {15, 16}, {16, 16}}},
-    {"one stone completes a horizontal and a diagonal line", 7, 6, {"RRRRGGG", "....RGG", ".....RG", "......R"},
-     true, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 3}, {7, 4}}},
+    RotReihe("falling diagonal from (1,4), the first start", 7, 6, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}),
+    RotReihe("falling diagonal into the bottom right corner", 7, 6, {{4, 4}, {5, 3}, {6, 2}, {7, 1}}),
+    RotReihe("falling diagonal from (4,6), the last start", 7, 6, {{4, 6}, {5, 5}, {6, 4}, {7, 3}}),
+    RotReihe("rising diagonal from the bottom left corner", 7, 6, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}),
+    RotReihe("rising diagonal into the top right corner", 7, 6, {{4, 3}, {5, 4}, {6, 5}, {7, 6}}),
+    RotReihe("rising diagonal from (1,3) to the top row", 7, 6, {{1, 3}, {2, 4}, {3, 5}, {4, 6}}),
+    RotReihe("4x4: the falling diagonal", 4, 4, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}),
+    RotReihe("4x4: the rising diagonal", 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}),
+    RotReihe("5x9: falling diagonal from the last start (2,9)", 5, 9, {{2, 9}, {3, 8}, {4, 7}, {5, 6}}),
+    RotReihe("9x5: rising diagonal ending at the last start (4,5)", 9, 5, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}),
+    RotReihe("16x16: falling diagonal in the top right corner", 16, 16, {{13, 16}, {14, 15}, {15, 14}, {16, 13}}),
+    RotReihe("16x16: rising diagonal into the top right corner", 16, 16, {{13, 13}, {14, 14}, {15, 15}, {16, 16}}),
+    RotReihe("16x16: horizontal four at the right end of the top row", 16, 16,
+             {{13, 16}, {14, 16}, {15, 16}, {16, 16}}),
+    {"one stone completes a horizontal and a diagonal line",
+     7,
+     6,
+     {"RRRRGGG", "....RGG", ".....RG", "......R"},
+     true,
+     {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 3}, {7, 4}}},
     // Lines of both colours (set up by hand): all their cells blink together
     // and every stone gets its own colour back, so no stone changes sides.
-    {"Rot then Gelb in row 1", 9, 8, {"RRRRGGGG."}, true,
+    {"Rot then Gelb in row 1",
+     9,
+     8,
+     {"RRRRGGGG."},
+     true,
      {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}},
-    {"Gelb column, then Rot in row 1", 7, 6, {"GRRRR", "G", "G", "G"}, true,
+    {"Gelb column, then Rot in row 1",
+     7,
+     6,
+     {"GRRRR", "G", "G", "G"},
+     true,
      {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
 };
 
-TEST_F(ReihenTest, FindsLinesAndBlinksExactlyTheirCells) {
+TEST_F(LineTest, FindsLinesAndBlinksExactlyTheirCells) {
     for (const auto& f : kFaelle) {
         SCOPED_TRACE(f.name);
         Aufstellen(e, f.spalten, f.zeilen, f.reihen);
         const BrettTyp vorher = e.Brett;
         const auto hoehe = e.Hoehe;
 
-        fenster.ereignisse.clear();
-        EXPECT_EQ(e.PruefeReihen(false), f.linie) << Zeigen(vorher, f.spalten, f.zeilen);
-        EXPECT_TRUE(fenster.ereignisse.empty()) << "no drawing or waiting without blinking";
+        fenster.Leeren();
+        EXPECT_EQ(e.PruefeReihen(false), f.reihe) << Zeigen(vorher, f.spalten, f.zeilen);
+        EXPECT_TRUE(fenster.aufrufe.empty()) << "no drawing or waiting without blinking";
         EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
 
-        EXPECT_EQ(e.PruefeReihen(true), f.linie);
-        if (f.linie) {
-            ErwarteBlinken(fenster.ereignisse, f.zellen, vorher, f.spalten, f.zeilen);
+        EXPECT_EQ(e.PruefeReihen(true), f.reihe);
+        if (f.reihe) {
+            ErwarteBlinken(fenster.aufrufe, f.zellen, vorher, f.spalten, f.zeilen);
         } else {
-            EXPECT_TRUE(fenster.ereignisse.empty()) << "nothing to blink";
+            EXPECT_TRUE(fenster.aufrufe.empty()) << "nothing to blink";
         }
         EXPECT_TRUE(GleichesBrett(e.Brett, vorher)) << Zeigen(e.Brett, f.spalten, f.zeilen);
         EXPECT_EQ(e.Hoehe, hoehe);
@@ -109,7 +123,7 @@ TEST_F(ReihenTest, FindsLinesAndBlinksExactlyTheirCells) {
 // Boards with far more line cells than any played game can produce: the
 // result stays true, the blinking only empties stones for a moment (it need
 // not reach every line cell) and leaves the board exactly as it was.
-TEST_F(ReihenTest, MoreLineCellsThanPlayCanProduce) {
+TEST_F(LineTest, MoreLineCellsThanPlayCanProduce) {
     struct Grossfall {
         const char* name;
         int spalten, zeilen;
@@ -120,7 +134,9 @@ TEST_F(ReihenTest, MoreLineCellsThanPlayCanProduce) {
         {"16x16, rows 1..4 Rot", 16, 16, {rot16, rot16, rot16, rot16}},
         {"16x16, rows 1..2 Rot, rows 3..4 Gelb", 16, 16, {rot16, rot16, gelb16, gelb16}},
         {"7x6 full of Gelb", 7, 6, {"GGGGGGG", "GGGGGGG", "GGGGGGG", "GGGGGGG", "GGGGGGG", "GGGGGGG"}},
-        {"16x16 full, Rot and Gelb in alternate pairs of rows", 16, 16,
+        {"16x16 full, Rot and Gelb in alternate pairs of rows",
+         16,
+         16,
          {rot16, rot16, gelb16, gelb16, rot16, rot16, gelb16, gelb16, rot16, rot16, gelb16, gelb16, rot16, rot16,
           gelb16, gelb16}},
     };
@@ -129,15 +145,15 @@ TEST_F(ReihenTest, MoreLineCellsThanPlayCanProduce) {
         Aufstellen(e, f.spalten, f.zeilen, f.reihen);
         const BrettTyp vorher = e.Brett;
         const auto hoehe = e.Hoehe;
-        fenster.ereignisse.clear();
+        fenster.Leeren();
 
         EXPECT_TRUE(e.PruefeReihen(false));
         EXPECT_TRUE(e.PruefeReihen(true));
 
         int zeichnungen = 0;
-        for (const auto& ev : fenster.ereignisse) {
+        for (const auto& ev : fenster.aufrufe) {
             if (ev.art == Art::Warten) {
-                EXPECT_EQ(ev.ms, 100);
+                EXPECT_EQ(ev.a, 100);
                 continue;
             }
             if (ev.art != Art::Brettausgabe) continue;

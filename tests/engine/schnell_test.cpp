@@ -28,7 +28,7 @@ long PositionenAusUmgebung(long standard) {
 }
 
 // Does the stone in (c, r) stand in a line of four of its colour?
-bool InVierer(const Engine& e, int c, int r) {
+bool InReihe(const Engine& e, int c, int r) {
     const Zelle x = e.Brett[c][r];
     if (x == Leer) return false;
     constexpr int richtungen[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
@@ -62,7 +62,7 @@ public:
             const int c = ZufallsSpalte(e);
             if (c == 0) break;
             Ziehen(e, n++, c);
-            if (!ueberReihen && InVierer(e, c, e.Hoehe[c])) break;
+            if (!ueberReihen && InReihe(e, c, e.Hoehe[c])) break;
         }
         Zuruecknehmen(e, n);
     }
@@ -98,10 +98,10 @@ public:
             const int r = e.Hoehe[c] + 1;
             Zelle farbe = Muenze(rot) ? Rot : Gelb;
             e.Brett[c][r] = farbe;
-            if (vermeiden && InVierer(e, c, r)) {
+            if (vermeiden && InReihe(e, c, r)) {
                 farbe = Gegner(farbe);
                 e.Brett[c][r] = farbe;
-                if (InVierer(e, c, r)) {
+                if (InReihe(e, c, r)) {
                     e.Brett[c][r] = Leer;
                     ziel[c] = r - 1;
                     continue;
@@ -129,7 +129,7 @@ private:
             const int c = frei[i];
             const int r = e.Hoehe[c] + 1;
             e.Brett[c][r] = farbe;
-            const bool vierer = InVierer(e, c, r);
+            const bool vierer = InReihe(e, c, r);
             e.Brett[c][r] = Leer;
             if (!vierer) return c;
             frei[i] = frei[--k];
@@ -159,7 +159,7 @@ struct Statistik {
 void Vergleichen(Engine& e, int halbzug, Statistik& st) {
     ++st.positionen;
     // The top-row rule of the fast search asks the mirror instead.
-    if (e.Bits().ObenBelegt() != e.ObenBelegt() || e.Bits().HatVierer() != e.PruefeReihen(false)) {
+    if (e.Bits().ObenBelegt() != e.ObenBelegt() || e.Bits().HatReihe() != e.PruefeReihen(false)) {
         if (++st.fehler <= 5)
             ADD_FAILURE() << "top row " << e.ObenBelegt() << ", line " << e.PruefeReihen(false)
                           << ": the mirror says otherwise\n"
@@ -170,27 +170,27 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
             e.ObenVerliert = oben;
             e.AmZug = am;
             e.Halbzug = static_cast<Ganzzahl>(halbzug);
-            const int literal = e.Stellungsbewertung();
+            const int einfach = e.Stellungsbewertung();
             const int schnell = e.StellungsbewertungSchnell();
             ++st.vergleiche;
-            const int betrag = literal < 0 ? -literal : literal;
+            const int betrag = einfach < 0 ? -einfach : einfach;
             if (e.Bits().Bewerten(am, oben, halbzug) == BitBrett::BeideFarben)
                 ++st.beide;  // settled by the plain scan itself
-            else if (betrag >= 31000)
+            else if (betrag > Drohwert)
                 ++st.gewinne;
-            else if (betrag >= 25000)
+            else if (betrag >= Drohwert - 5000)
                 ++st.drohungen;
             else
                 ++st.sonst;
-            if (literal != schnell && ++st.fehler <= 5)
-                ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "")
-                              << ", " << (am == Rot ? "Rot" : "Gelb") << " to move, Halbzug " << halbzug
-                              << ": literal " << literal << ", fast " << schnell << "\n"
+            if (einfach != schnell && ++st.fehler <= 5)
+                ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "") << ", "
+                              << (am == Rot ? "Rot" : "Gelb") << " to move, Halbzug " << halbzug << ": plain "
+                              << einfach << ", fast " << schnell << "\n"
                               << Zeigen(e.Brett, e.Spalten, e.Zeilen);
         }
 }
 
-TEST(SchnelleBewertung, GleichWieLiteralAufZufallsstellungen) {
+TEST(FastEvaluation, MatchesThePlainScanOnRandomPositions) {
     const long gesamt = PositionenAusUmgebung(6000);
     constexpr int groessen = 13 * 13;
     auto e = std::make_unique<Engine>();
@@ -216,7 +216,7 @@ TEST(SchnelleBewertung, GleichWieLiteralAufZufallsstellungen) {
         }
     }
     std::cout << "  " << st.positionen << " positions, " << st.vergleiche << " comparisons (" << st.gewinne
-              << " lines of one colour, " << st.beide << " of both colours, " << st.drohungen << " near +-30000, "
+              << " lines of one colour, " << st.beide << " of both colours, " << st.drohungen << " near +-Drohwert, "
               << st.sonst << " others), " << st.fehler << " differences\n";
     EXPECT_EQ(st.fehler, 0);
     // The generator must reach every kind of result, or the comparison
@@ -229,7 +229,7 @@ TEST(SchnelleBewertung, GleichWieLiteralAufZufallsstellungen) {
 // The mirror after a long random walk of moves and take-backs on every
 // size: equal to a mirror built afresh from the board, and the evaluation
 // agrees with the plain scan at every step.
-TEST(SchnelleBewertung, SpiegelFolgtZuegenUndRuecknahmen) {
+TEST(FastEvaluation, MirrorFollowsMovesAndTakeBacks) {
     Erzeuger z(77);
     auto e = std::make_unique<Engine>();
     auto frisch = std::make_unique<Engine>();
@@ -267,14 +267,14 @@ TEST(SchnelleBewertung, SpiegelFolgtZuegenUndRuecknahmen) {
 
 // Moves as a person plays them also reach the mirror; a new game and a
 // change of size leave no stone of the old game in it.
-TEST(SchnelleBewertung, SpiegelNachMenschZugUndNeuemSpiel) {
+TEST(FastEvaluation, MirrorFollowsMenschZugAndNeuesSpiel) {
     auto e = std::make_unique<Engine>();
     Statistik st;
     e->Spalten = 9;
     e->Zeilen = 8;
     e->NeuesSpiel();
     for (const char* z = "5564433217788"; *z; ++z) {
-        e->MenschZug(*z - '0', false);
+        e->MenschZug(SpalteVonZeichen(*z), false);
         Vergleichen(*e, 0, st);
     }
     e->Spalten = 7;
@@ -293,33 +293,33 @@ TEST(SchnelleBewertung, SpiegelNachMenschZugUndNeuemSpiel) {
 
 // A position written straight into Brett reaches the fast evaluation
 // through Abgleichen, also over the stones of an earlier position.
-TEST(SchnelleBewertung, AbgleichenNachDirektemSchreiben) {
+TEST(FastEvaluation, AbgleichenAfterTheBoardWasWrittenDirectly) {
     Engine e;
     Aufstellen(e, 7, 6, {"RRR.GGG"});
     e.AmZug = Rot;
-    EXPECT_EQ(e.StellungsbewertungSchnell(), 29999);
+    EXPECT_EQ(e.StellungsbewertungSchnell(), Drohwert - 1);
     for (int c = 1; c <= 7; ++c) e.Brett[c][1] = Leer;
     e.Hoehe.fill(0);
     e.Brett[1][1] = e.Brett[3][1] = e.Brett[4][1] = Rot;
     e.Hoehe[1] = e.Hoehe[3] = e.Hoehe[4] = 1;
     e.Abgleichen();
-    EXPECT_EQ(e.StellungsbewertungSchnell(), 30000) << "R.RR, Rot to move";
+    EXPECT_EQ(e.StellungsbewertungSchnell(), Drohwert) << "R.RR, Rot to move";
     e.AmZug = Gelb;
     EXPECT_EQ(e.StellungsbewertungSchnell(), -5) << "R.RR, Gelb to move";
 }
 
 // Lines of four of both colours (not reachable in play): the scan order
 // decides which one counts.
-TEST(SchnelleBewertung, ViererBeiderFarben) {
+TEST(FastEvaluation, LinesOfBothColours) {
     struct Fall {
         const char* name;
         std::vector<std::string> reihen;
         int erwartet;  // Rot to move, Halbzug 0
     };
     const std::vector<Fall> faelle = {
-        {"vertical Gelb four left of a vertical Rot four", {"GR", "GR", "GR", "GR"}, -32000},
-        {"horizontal Rot four below a horizontal Gelb four", {"RRRRGGG", "GGGGRRR"}, 32000},
-        {"Gelb vertical four beats a Rot row found later", {"RRRRG..", "....G", "....G", "....G"}, -32000},
+        {"vertical Gelb four left of a vertical Rot four", {"GR", "GR", "GR", "GR"}, -Unendlich},
+        {"horizontal Rot four below a horizontal Gelb four", {"RRRRGGG", "GGGGRRR"}, Unendlich},
+        {"Gelb vertical four beats a Rot row found later", {"RRRRG..", "....G", "....G", "....G"}, -Unendlich},
     };
     Engine e;
     for (const auto& f : faelle) {
@@ -332,15 +332,9 @@ TEST(SchnelleBewertung, ViererBeiderFarben) {
     }
 }
 
-int SpalteVon(char z) {
-    if (z >= '1' && z <= '9') return z - '0';
-    if (z >= 'a' && z <= 'g') return z - 'a' + 10;
-    return 0;
-}
-
 // The evaluation cases of the shared data: a size, the rule, the moves of
 // a game and Halbzug, with the expected score.
-TEST(SchnelleBewertung, BewertungsfaelleDerDaten) {
+TEST(FastEvaluation, EvalCasesOfTheSharedData) {
     // The data lies beside the checkout; without it this test fails.
     std::ifstream datei(std::string(ZORVAN_DATA_DIR) + "/engine-cases.tsv");
     ASSERT_TRUE(datei) << "engine-cases.tsv not found under " << ZORVAN_DATA_DIR;
@@ -378,7 +372,7 @@ TEST(SchnelleBewertung, BewertungsfaelleDerDaten) {
         e.Zeilen = static_cast<std::uint8_t>(zeilen);
         e.ObenVerliert = oben;
         e.NeuesSpiel();
-        for (char z : zuege) e.MenschZug(SpalteVon(z), false);
+        for (char z : zuege) e.MenschZug(SpalteVonZeichen(z), false);
         e.Halbzug = static_cast<Ganzzahl>(halbzug);
         EXPECT_EQ(e.StellungsbewertungSchnell(), erwartet);
         ++faelle;

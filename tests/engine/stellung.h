@@ -1,5 +1,4 @@
-// Helpers for the engine tests: positions written as rows of text and a
-// window that records what the engine draws and how long it waits.
+// Helpers for the engine tests: positions written as rows of text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -97,80 +96,6 @@ inline bool Lueckenlos(const Engine& e) {
 inline BrettTyp OhneZellen(BrettTyp b, const Zellen& zellen) {
     for (auto [c, r] : zellen) b[c][r] = Leer;
     return b;
-}
-
-// Records the calls that show something: repaint, board drawings (with a
-// copy of the board drawn), waits, and the analysis hook (with the record
-// as it stood at the call).
-class Aufzeichner : public StillesFenster {
-public:
-    enum class Art { NeuZeichnen, Brettausgabe, Warten, AnalyseAnzeigen };
-
-    struct Analyse {
-        int wert = 0, alpha = 0, beta = 0;
-        char marke = '\0';
-        bool spielEnde = false;
-        Zelle amZug = Leer;
-        int partieLaenge = 0;
-    };
-
-    struct Ereignis {
-        Art art;
-        BrettTyp brett{};
-        int ms = 0;
-        Analyse analyse{};
-    };
-
-    std::vector<Ereignis> ereignisse;
-
-    void NeuZeichnen() override { ereignisse.push_back({Art::NeuZeichnen}); }
-    void Brettausgabe(const BrettTyp& brett) override {
-        Ereignis e{Art::Brettausgabe};
-        e.brett = brett;
-        ereignisse.push_back(e);
-    }
-    void Warten(int millisekunden) override {
-        Ereignis e{Art::Warten};
-        e.ms = millisekunden;
-        ereignisse.push_back(e);
-    }
-    void AnalyseAnzeigen(const Engine& engine) override {
-        Ereignis e{Art::AnalyseAnzeigen};
-        e.analyse = {engine.AnalyseWert,  engine.AnalyseAlpha, engine.AnalyseBeta, engine.AnalyseMarke,
-                     engine.SpielEnde,    engine.AmZug,        engine.PartieLaenge};
-        ereignisse.push_back(e);
-    }
-
-    int Anzahl(Art art) const {
-        int n = 0;
-        for (const auto& e : ereignisse) n += e.art == art;
-        return n;
-    }
-};
-
-// The blinking of a line: three times the board with `zellen` emptied,
-// 100 ms, the board with them restored (`nachher`), 100 ms.
-inline void ErwarteBlinken(const std::vector<Aufzeichner::Ereignis>& ereignisse, const Zellen& zellen,
-                           const BrettTyp& nachher, int spalten, int zeilen) {
-    using Art = Aufzeichner::Art;
-    std::vector<Aufzeichner::Ereignis> sichtbar;
-    for (const auto& e : ereignisse)
-        if (e.art == Art::Brettausgabe || e.art == Art::Warten) sichtbar.push_back(e);
-    ASSERT_EQ(sichtbar.size(), 12u) << "three blinks of two drawings and two waits each";
-    const BrettTyp dunkel = OhneZellen(nachher, zellen);
-    for (std::size_t k = 0; k < 12; ++k) {
-        const auto& e = sichtbar[k];
-        if (k % 2 == 1) {
-            EXPECT_EQ(e.art, Art::Warten) << "step " << k;
-            EXPECT_EQ(e.ms, 100) << "step " << k;
-            continue;
-        }
-        ASSERT_EQ(e.art, Art::Brettausgabe) << "step " << k;
-        const BrettTyp& soll = k % 4 == 0 ? dunkel : nachher;
-        EXPECT_TRUE(GleichesBrett(e.brett, soll))
-            << "step " << k << ", drawn:\n" << Zeigen(e.brett, spalten, zeilen) << "expected:\n"
-            << Zeigen(soll, spalten, zeilen);
-    }
 }
 
 }  // namespace zorvan::test

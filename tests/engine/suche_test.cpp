@@ -13,7 +13,7 @@ namespace {
 
 // Every case runs against both searches: the fast one and the plain one it
 // must match.
-class SucheTest : public ::testing::TestWithParam<bool> {
+class SearchTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         e.Schnell = GetParam();
@@ -64,15 +64,15 @@ struct EndFall {
     int halbzug;
     int tiefe;
     bool abbruch;
-    int linienwert;  // the score a line on the board must give; 0 = no line
+    int reihenwert;  // the score a line on the board must give; 0 = no line
 };
 
-TEST_P(SucheTest, NodesThatReturnTheirEvaluationWithoutSearching) {
+TEST_P(SearchTest, NodesThatReturnTheirEvaluationWithoutSearching) {
     const std::vector<EndFall> faelle = {
         {"depth 0", "43", 2, 0, false, 0},
-        // Rot's vertical four; Gelb to move, so the line scores h - 32000.
-        {"vertical four on the board", "1212121", 3, 4, false, 3 - 32000},
-        {"horizontal four on the board", "1122334", 5, 3, false, 5 - 32000},
+        // Rot's vertical four; Gelb to move, so the line scores -Gewinnwert(h).
+        {"vertical four on the board", "1212121", 3, 4, false, -Gewinnwert(3)},
+        {"horizontal four on the board", "1122334", 5, 3, false, -Gewinnwert(5)},
         {"ply 99 is a hard floor", "43", 99, 5, false, 0},
         {"stop requested", "43", 2, 5, true, 0},
     };
@@ -92,11 +92,11 @@ TEST_P(SucheTest, NodesThatReturnTheirEvaluationWithoutSearching) {
         const int statisch = e.Stellungsbewertung();
         fenster.Leeren();
 
-        const int v = e.AlphaBeta(-32000, 32000, static_cast<Ganzzahl>(f.tiefe));
+        const int v = e.AlphaBeta(-Unendlich, Unendlich, static_cast<Ganzzahl>(f.tiefe));
 
         EXPECT_EQ(v, statisch);
-        if (f.linienwert != 0) {
-            EXPECT_EQ(v, f.linienwert);
+        if (f.reihenwert != 0) {
+            EXPECT_EQ(v, f.reihenwert);
         }
         EXPECT_EQ(e.Knoten, 42);
         EXPECT_EQ(e.Hauptvariante[h][h], 0);
@@ -107,7 +107,7 @@ TEST_P(SucheTest, NodesThatReturnTheirEvaluationWithoutSearching) {
     }
 }
 
-TEST_P(SucheTest, FullBoardWithoutLineIsADraw) {
+TEST_P(SearchTest, FullBoardWithoutLineIsADraw) {
     // Its static score is not 0, so the 0 comes from having no move.
     Aufstellen(e, 4, 4, {"RGGR", "GRGR", "GRRR", "GRGG"});
     ASSERT_FALSE(e.PruefeReihen(false));
@@ -115,7 +115,7 @@ TEST_P(SucheTest, FullBoardWithoutLineIsADraw) {
     ASSERT_NE(e.Stellungsbewertung(), 0);
     e.Knoten = 0;
 
-    EXPECT_EQ(e.AlphaBeta(-32000, 32000, 3), 0);
+    EXPECT_EQ(e.AlphaBeta(-Unendlich, Unendlich, 3), 0);
     EXPECT_EQ(e.Knoten, 1);
     EXPECT_EQ(e.ListenAnfang[2], e.ListenAnfang[1]) << "no entries for a full board";
 }
@@ -130,15 +130,15 @@ struct ObenFall {
     int erwartet;
 };
 
-TEST_P(SucheTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
+TEST_P(SearchTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
     const std::vector<ObenFall> faelle = {
         // Gelb's stone in row 6 of column 1 completes nothing: it loses for
-        // Gelb, so Rot, to move, scores 32000 - h.
-        {"top stone without a line", 7, 6, "111111", 2, 32000 - 2},
+        // Gelb, so Rot, to move, scores Gewinnwert(h).
+        {"top stone without a line", 7, 6, "111111", 2, Gewinnwert(2)},
         // Rot's fourth stone in column 1 reaches the top row of a 4-row
         // board and completes a vertical four.
-        {"top stone completing a line", 7, 4, "1213141", 2, 2 - 32000},
-        {"the same one ply deeper", 7, 4, "1213141", 7, 7 - 32000},
+        {"top stone completing a line", 7, 4, "1213141", 2, -Gewinnwert(2)},
+        {"the same one ply deeper", 7, 4, "1213141", 7, -Gewinnwert(7)},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -151,9 +151,9 @@ TEST_P(SucheTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
         const auto zugliste = e.Zugliste;
         fenster.Leeren();
 
-        EXPECT_EQ(e.AlphaBeta(-32000, 32000, 3), f.erwartet);
+        EXPECT_EQ(e.AlphaBeta(-Unendlich, Unendlich, 3), f.erwartet);
         EXPECT_EQ(e.Knoten, 0) << "such a node is not counted";
-        EXPECT_EQ(e.Hauptvariante[h][h], 5) << "its line is not cleared";
+        EXPECT_EQ(e.Hauptvariante[h][h], 5) << "its principal variation is not cleared";
         EXPECT_EQ(fenster.nachrichten, 0) << "no messages are processed";
         EXPECT_TRUE(GleicheZugliste(e.Zugliste, zugliste));
     }
@@ -163,11 +163,11 @@ TEST_P(SucheTest, TopRowStoneEndsTheNodeBeforeAnythingElse) {
     MenschZuege(e, "111111");
     e.Halbzug = 2;
     e.Knoten = 0;
-    e.AlphaBeta(-32000, 32000, 0);
+    e.AlphaBeta(-Unendlich, Unendlich, 0);
     EXPECT_EQ(e.Knoten, 1);
 }
 
-TEST_P(SucheTest, ChildEndedByTheTopRowRuleHandsUpItsOldLine) {
+TEST_P(SearchTest, ChildEndedByTheTopRowRuleHandsUpItsOldPrincipalVariation) {
     // Every column of the 4 x 4 board holds three stones, so every move
     // reaches the top row. Rot completes a vertical four in columns 1 and
     // 3; in columns 2 and 4 it just loses.
@@ -181,8 +181,8 @@ TEST_P(SucheTest, ChildEndedByTheTopRowRuleHandsUpItsOldLine) {
     for (int j = 2; j <= 6; ++j) e.Hauptvariante[1][j] = 9;
     e.Knoten = 0;
 
-    // Column 2 comes first (-31998, raises alpha), then column 3 wins.
-    EXPECT_EQ(e.AlphaBeta(-32000, 32000, 2), 32000 - 2);
+    // Column 2 comes first (-Gewinnwert(2), raises alpha), then column 3 wins.
+    EXPECT_EQ(e.AlphaBeta(-Unendlich, Unendlich, 2), Gewinnwert(2));
     EXPECT_EQ(e.Knoten, 1) << "only the node itself counts";
     const std::array<int, 5> zeile = {e.Hauptvariante[1][1], e.Hauptvariante[1][2], e.Hauptvariante[1][3],
                                       e.Hauptvariante[1][4], e.Hauptvariante[1][5]};
@@ -191,48 +191,48 @@ TEST_P(SucheTest, ChildEndedByTheTopRowRuleHandsUpItsOldLine) {
 
 // --- Cut-offs, killers and lines ----------------------------------------
 
-TEST_P(SucheTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
+TEST_P(SearchTest, BetaCutOffOnTheFirstMoveShiftsTheKillers) {
     Absteigen({4, 4});
     const int h = 2;
     ASSERT_EQ(e.Halbzug, h);
     const BrettTyp brett = e.Brett;
-    // The line move comes first and cuts; the killers are searched never.
+    // The principal variation's move comes first and cuts; the killers are searched never.
     e.Hauptvariante[0][h] = 7;
     e.Killer[h] = {3, 5};
     for (int j = h + 1; j <= h + 3; ++j) e.Hauptvariante[h][j] = 9;
     e.Knoten = 0;
     const int nachSieben = WertNachZug(e, 7);
-    ASSERT_GE(nachSieben, -30000);
+    ASSERT_GE(nachSieben, -Drohwert);
 
-    const int v = e.AlphaBeta(-32000, -30000, 1);
+    const int v = e.AlphaBeta(-Unendlich, -Drohwert, 1);
 
     EXPECT_EQ(v, nachSieben) << "fail-soft: the cutting value, not beta";
     EXPECT_EQ(e.Knoten, 2) << "the node and its first child only";
     EXPECT_EQ(e.Killer[h][0], 7);
     EXPECT_EQ(e.Killer[h][1], 3);
-    // Column 7 and the child's empty line; the copy stops after the 0.
+    // Column 7 and the child's empty principal variation; the copy stops after the 0.
     EXPECT_EQ(e.Hauptvariante[h][h], 7);
     EXPECT_EQ(e.Hauptvariante[h][h + 1], 0);
     EXPECT_EQ(e.Hauptvariante[h][h + 2], 9);
     for (const auto& [c, wert] : Liste(h)) {
         if (c == 7)
-            EXPECT_EQ(wert, -32000) << "taken";
+            EXPECT_EQ(wert, Genommen) << "taken";
         else
-            EXPECT_GT(wert, -32000) << "column " << c << " was not taken";
+            EXPECT_GT(wert, Genommen) << "column " << c << " was not taken";
     }
     ErwarteStellungUnveraendert(brett, Rot, h);
 
     // The same column cuts again: it is now both killers.
-    e.AlphaBeta(-32000, -30000, 1);
+    e.AlphaBeta(-Unendlich, -Drohwert, 1);
     EXPECT_EQ(e.Killer[h][0], 7);
     EXPECT_EQ(e.Killer[h][1], 7);
     EXPECT_EQ(e.Killer[1], (std::array<Ganzzahl, 2>{0, 0})) << "other plies are untouched";
 }
 
-TEST_P(SucheTest, ValueEqualToAlphaDoesNotTakeTheLine) {
+TEST_P(SearchTest, ValueEqualToAlphaDoesNotTakeThePrincipalVariation) {
     Absteigen({4, 3});
     const int h = 2;
-    int a = -32000;
+    int a = -Unendlich;
     for (int c = 1; c <= 7; ++c) a = std::max(a, WertNachZug(e, c));
     // The first column in search order with the best value.
     int erste = 0;
@@ -240,27 +240,27 @@ TEST_P(SucheTest, ValueEqualToAlphaDoesNotTakeTheLine) {
         if (erste == 0 && WertNachZug(e, c) == a) erste = c;
 
     e.Hauptvariante[h][h] = 9;
-    EXPECT_EQ(e.AlphaBeta(static_cast<Ganzzahl>(a), 32000, 1), a) << "best may equal alpha";
+    EXPECT_EQ(e.AlphaBeta(static_cast<Ganzzahl>(a), Unendlich, 1), a) << "best may equal alpha";
     EXPECT_EQ(e.Hauptvariante[h][h], 0) << "alpha was never raised";
 
-    EXPECT_EQ(e.AlphaBeta(static_cast<Ganzzahl>(a - 1), 32000, 1), a);
+    EXPECT_EQ(e.AlphaBeta(static_cast<Ganzzahl>(a - 1), Unendlich, 1), a);
     EXPECT_EQ(e.Hauptvariante[h][h], erste) << "equal later values do not replace the first";
     EXPECT_EQ(e.Hauptvariante[h][h + 1], 0);
 }
 
-TEST_P(SucheTest, QuickestWinIsFoundAndItsMoveBecomesTheLine) {
+TEST_P(SearchTest, QuickestWinIsFoundAndItsMoveBecomesThePrincipalVariation) {
     // Rot has three in column 1 and is to move.
     MenschZuege(e, "121213");
     e.Halbzug = 1;
     for (int tiefe : {1, 3}) {
         SCOPED_TRACE(tiefe);
-        EXPECT_EQ(e.AlphaBeta(-32000, 32000, static_cast<Ganzzahl>(tiefe)), 32000 - 2);
+        EXPECT_EQ(e.AlphaBeta(-Unendlich, Unendlich, static_cast<Ganzzahl>(tiefe)), Gewinnwert(2));
         EXPECT_EQ(e.Hauptvariante[1][1], 1);
         EXPECT_EQ(e.Hauptvariante[1][2], 0);
     }
 }
 
-TEST_P(SucheTest, StopTurnsEveryLaterNodeIntoALeaf) {
+TEST_P(SearchTest, StopTurnsEveryLaterNodeIntoALeaf) {
     // Node at ply 1, all seven columns open, depth 4. After the stop each
     // open node still walks its remaining moves, one counted call each.
     struct Fall {
@@ -278,7 +278,7 @@ TEST_P(SucheTest, StopTurnsEveryLaterNodeIntoALeaf) {
         fenster.Leeren();
         fenster.stoppBei = f.stoppBei;
 
-        e.AlphaBeta(-32000, 32000, 4);
+        e.AlphaBeta(-Unendlich, Unendlich, 4);
 
         EXPECT_EQ(e.Knoten, f.knoten);
         EXPECT_EQ(fenster.nachrichten, f.knoten) << "every counted node processes messages";
@@ -289,27 +289,27 @@ TEST_P(SucheTest, StopTurnsEveryLaterNodeIntoALeaf) {
 
 // --- Move generation and ordering ----------------------------------------
 
-TEST_P(SucheTest, GeneriereZuegeAddsLineAndKillerBonuses) {
+TEST_P(SearchTest, GeneriereZuegeAddsPrincipalVariationAndKillerBonuses) {
     // Column 7 is full; the node sits at ply 2.
     MenschZuege(e, "777777");
     Absteigen({4, 3});
     const int h = 2;
     struct Fall {
         const char* name;
-        int linie, killer1, killer2;
+        int hvar, killer1, killer2;
         std::array<int, 6> werte;  // columns 1..6; Spaltenwert 0 1 2 3 2 1
     };
     const std::vector<Fall> faelle = {
-        {"no line, no killers", 0, 0, 0, {0, 1, 2, 3, 2, 1}},
-        {"line move precedes the killers", 4, 4, 2, {0, 11, 2, 23, 2, 1}},
-        {"line move on an edge column", 1, 5, 5, {20, 1, 2, 3, 17, 1}},
+        {"no principal variation, no killers", 0, 0, 0, {0, 1, 2, 3, 2, 1}},
+        {"principal variation move precedes the killers", 4, 4, 2, {0, 11, 2, 23, 2, 1}},
+        {"principal variation move on an edge column", 1, 5, 5, {20, 1, 2, 3, 17, 1}},
         {"two killers", 0, 3, 6, {0, 1, 17, 3, 2, 11}},
-        {"line move and both killers on one column", 6, 6, 6, {0, 1, 2, 3, 2, 21}},
+        {"principal variation move and both killers on one column", 6, 6, 6, {0, 1, 2, 3, 2, 21}},
         {"a full column earns nothing", 7, 7, 2, {0, 11, 2, 3, 2, 1}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        e.Hauptvariante[0][h] = static_cast<Ganzzahl>(f.linie);
+        e.Hauptvariante[0][h] = static_cast<Ganzzahl>(f.hvar);
         e.Killer[h] = {static_cast<Ganzzahl>(f.killer1), static_cast<Ganzzahl>(f.killer2)};
         const int anfang = e.ListenAnfang[h];
         e.GeneriereZuege();
@@ -321,7 +321,7 @@ TEST_P(SucheTest, GeneriereZuegeAddsLineAndKillerBonuses) {
     }
 }
 
-TEST_P(SucheTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
+TEST_P(SearchTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
     struct Fall {
         int spalten;
         const char* reihenfolge;
@@ -337,7 +337,7 @@ TEST_P(SucheTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
         for (int m = e.NaechstbesterZug(); m >= 0; m = e.NaechstbesterZug()) {
             ASSERT_GE(m, e.ListenAnfang[h]);
             ASSERT_LT(m, e.ListenAnfang[h + 1]);
-            EXPECT_EQ(e.Zugliste[m].Wert, -32000) << "marked as taken";
+            EXPECT_EQ(e.Zugliste[m].Wert, Genommen) << "marked as taken";
             reihenfolge += static_cast<char>('0' + e.Zugliste[m].Spalte);
             ASSERT_LE(reihenfolge.size(), static_cast<std::size_t>(f.spalten));
         }
@@ -349,7 +349,7 @@ TEST_P(SucheTest, MovesComeHighestColumnValueFirstThenLowestColumn) {
     }
 }
 
-TEST_P(SucheTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
+TEST_P(SearchTest, KopiereHVarCopiesTheChildsPrincipalVariationUpToItsZero) {
     struct Fall {
         int h;
         std::vector<int> kind;  // row h + 1 from position h + 1 on
@@ -358,7 +358,7 @@ TEST_P(SucheTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
     const std::vector<Fall> faelle = {
         {3, {5, 2, 0, 7}, {6, 5, 2, 0, 9}},
         {3, {0, 7}, {6, 0, 9}},
-        {98, {0}, {6, 0}},  // position 99 ends every line
+        {98, {0}, {6, 0}},  // position 99 ends every principal variation
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.h);
@@ -374,8 +374,8 @@ TEST_P(SucheTest, KopiereHVarCopiesTheChildLineUpToItsZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BeideSuchen, SucheTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "schnell" : "einfach"; });
+INSTANTIATE_TEST_SUITE_P(BothSearches, SearchTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "fast" : "plain"; });
 
 }  // namespace
 }  // namespace zorvan::test

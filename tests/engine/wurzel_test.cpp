@@ -46,7 +46,7 @@ void Neu(Engine& e, const char* zuege, int stufe, int spalten = 7, int zeilen = 
 
 // The best static score after one move, and the first column reaching it.
 struct Stufe1 {
-    int wert = -32000;
+    int wert = -Unendlich;
     int spalte = 0;
     int gleich = 0;  // columns sharing the best score
 };
@@ -55,8 +55,10 @@ Stufe1 BesterStatischerZug(const Engine& e) {
     for (int c = 1; c <= e.Spalten; ++c) {
         if (e.Hoehe[c] >= e.Zeilen) continue;
         const int v = WertNachZug(e, c);
-        if (v > s.wert) s = {v, c, 1};
-        else if (v == s.wert) ++s.gleich;
+        if (v > s.wert)
+            s = {v, c, 1};
+        else if (v == s.wert)
+            ++s.gleich;
     }
     return s;
 }
@@ -77,7 +79,7 @@ struct ZugFall {
     bool ton;
 };
 
-TEST(WurzelZug, LocksSearchesAndPlaysInOrder) {
+TEST(RootMove, LocksSearchesAndPlaysInOrder) {
     const std::vector<ZugFall> faelle = {
         {"Rot moves, sound off", "", 3, false},
         {"Gelb moves, sound on", "4", 3, true},
@@ -152,7 +154,7 @@ TEST(WurzelZug, LocksSearchesAndPlaysInOrder) {
     }
 }
 
-TEST(WurzelZug, WinningMoveBlinksAfterTheMarkAndEndsTheGame) {
+TEST(RootMove, WinningMoveBlinksAfterTheMarkAndEndsTheGame) {
     Lauf l;
     Neu(*l.e, "121213", 5);  // Rot completes column 1
     l.Rechnen();
@@ -183,7 +185,7 @@ std::string GeloeschteMarke(const ProtokollFenster& f) {
 
 std::string ZellText(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
 
-TEST(WurzelZug, MarkMovesToEachComputerStoneAndSurvivesANewGame) {
+TEST(RootMove, MarkMovesToEachComputerStoneAndSurvivesANewGame) {
     Lauf l;
     Engine& e = *l.e;
     Neu(e, "", 2);
@@ -221,13 +223,13 @@ struct TiefenFall {
     int wert;  // final score; 0: not checked
 };
 
-TEST(WurzelTiefe, DeepeningEndsAtTheLevelOrBeyond30000) {
+TEST(RootDeepening, DeepeningEndsAtTheLevelOrBeyondDrohwert) {
     const std::vector<TiefenFall> faelle = {
-        {"immediate win", "121213", 6, 32000 - 1, 1, 32000 - 1},
+        {"immediate win", "121213", 6, Gewinnwert(1), 1, Gewinnwert(1)},
         // Rot threatens (2,1) and (6,3) at once: every Gelb move scores
-        // exactly -30000 statically, which does not end the deepening; depth
+        // exactly -Drohwert statically, which does not end the deepening; depth
         // 2 sees the line.
-        {"-30000 goes on", "77364716755", 8, -30000, 2, -(32000 - 2)},
+        {"-Drohwert goes on", "77364716755", 8, -Drohwert, 2, -Gewinnwert(2)},
         {"calm position runs to the level", "4453", 4, 0, 4, 0},
     };
     for (const auto& f : faelle) {
@@ -258,7 +260,7 @@ TEST(WurzelTiefe, DeepeningEndsAtTheLevelOrBeyond30000) {
     }
 }
 
-TEST(WurzelTiefe, FirstIterationShowsThePreviousMovesDepthAndScore) {
+TEST(RootDeepening, FirstIterationShowsThePreviousMovesDepthAndScore) {
     Lauf l;
     Engine& e = *l.e;
     Neu(e, "43", 3);
@@ -281,8 +283,8 @@ TEST(WurzelTiefe, FirstIterationShowsThePreviousMovesDepthAndScore) {
     const auto& an = l.fenster.analysen;
     ASSERT_GE(an.size(), 3u);
     EXPECT_EQ(an[0].iteration, 1);
-    EXPECT_EQ(an[0].alpha, -32000);
-    EXPECT_EQ(an[0].beta, 32000);
+    EXPECT_EQ(an[0].alpha, -Unendlich);
+    EXPECT_EQ(an[0].beta, Unendlich);
     EXPECT_EQ(an[0].marke, '\0');
     for (const auto& a : an) {
         if (a.iteration != 1) break;
@@ -309,7 +311,7 @@ struct MarkenFall {
     char marke;
 };
 
-TEST(WurzelTiefe, FirstRootMoveOutsideTheWindowIsSearchedAgain) {
+TEST(RootDeepening, FirstRootMoveOutsideTheWindowIsSearchedAgain) {
     // Positions where the previous best move falls below ('?') or rises
     // above ('!') the window of +-5 at some depth.
     for (const MarkenFall f : {MarkenFall{"43742114", 4, '?'}, MarkenFall{"4426463", 2, '?'},
@@ -319,8 +321,8 @@ TEST(WurzelTiefe, FirstRootMoveOutsideTheWindowIsSearchedAgain) {
         Neu(*l.e, f.zuege, f.stufe);
         l.Rechnen();
         const auto& an = l.fenster.analysen;
-        const auto markiert = std::find_if(an.begin(), an.end(),
-                                           [&](const ProtokollFenster::Analyse& a) { return a.marke == f.marke; });
+        const auto markiert =
+            std::find_if(an.begin(), an.end(), [&](const ProtokollFenster::Analyse& a) { return a.marke == f.marke; });
         ASSERT_NE(markiert, an.end());
         ASSERT_NE(markiert, an.begin());
         const auto& beginn = *(markiert - 1);
@@ -331,16 +333,16 @@ TEST(WurzelTiefe, FirstRootMoveOutsideTheWindowIsSearchedAgain) {
         EXPECT_EQ(beginn.beta, beginn.wert + 5);
         EXPECT_EQ(markiert->vorne, beginn.vorne) << "entry 0 is searched again, nothing moved";
         if (f.marke == '?') {
-            EXPECT_EQ(markiert->alpha, -32000);
+            EXPECT_EQ(markiert->alpha, -Unendlich);
             EXPECT_LT(markiert->beta, beginn.alpha);
         } else {
             EXPECT_GE(markiert->alpha, beginn.beta);
-            EXPECT_EQ(markiert->beta, 32000);
+            EXPECT_EQ(markiert->beta, Unendlich);
         }
     }
 }
 
-TEST(WurzelTiefe, OnlyOneColumnWithRoomStillIterates) {
+TEST(RootDeepening, OnlyOneColumnWithRoomStillIterates) {
     Lauf l;
     Engine& e = *l.e;
     // Columns 1..6 full without any line, column 7 empty.
@@ -360,40 +362,34 @@ TEST(WurzelTiefe, OnlyOneColumnWithRoomStillIterates) {
 struct Stufe1Fall {
     const char* zuege;
     bool gleichstand;  // the best score is shared
+    int knoten;
 };
 
-TEST(WurzelTiefe, LevelOneTakesTheFirstHighestStaticScore) {
-    for (const Stufe1Fall f : {Stufe1Fall{"", false}, Stufe1Fall{"43", true}, Stufe1Fall{"64742", true},
-                               Stufe1Fall{"1761723", true}, Stufe1Fall{"5445646", false}}) {
+TEST(RootDeepening, LevelOneTakesTheFirstHighestStaticScore) {
+    // One depth-0 node per root move, and one more for each move that beats
+    // all before it in the list: it passed the one-point test and is
+    // searched again. The empty board: column values 0 1 2 3 2 1 0 in
+    // column order, so 7 nodes and 3 more for columns 2, 3 and 4.
+    for (const Stufe1Fall f : {Stufe1Fall{"", false, 10}, Stufe1Fall{"43", true, 9}, Stufe1Fall{"64742", true, 9},
+                               Stufe1Fall{"1761723", true, 9}, Stufe1Fall{"5445646", false, 11}}) {
         SCOPED_TRACE(f.zuege);
         Lauf l;
         Neu(*l.e, f.zuege, 1);
         const Stufe1 soll = BesterStatischerZug(*l.e);
         ASSERT_EQ(soll.gleich > 1, f.gleichstand);
-        // One depth-0 node per root move, and one more for each move that
-        // beats all before it in the list: it passed the one-point test and
-        // is searched again.
-        int offen = 0, besser = 0, bisher = -32000;
-        for (int c = 1; c <= 7; ++c) {
-            if (l.e->Hoehe[c] >= 6) continue;
-            const int v = WertNachZug(*l.e, c);
-            if (offen > 0 && v > bisher) ++besser;
-            bisher = std::max(bisher, v);
-            ++offen;
-        }
 
         EXPECT_EQ(l.Rechnen(), soll.spalte);
         EXPECT_EQ(l.e->AnalyseWert, soll.wert);
-        EXPECT_EQ(l.e->Knoten, offen + besser);
+        EXPECT_EQ(l.e->Knoten, f.knoten);
         EXPECT_EQ(l.e->Iteration, 1);
         // The single iteration ran with the full window; then the move's hook.
         ASSERT_EQ(l.fenster.analysen.size(), 2u);
-        EXPECT_EQ(l.fenster.analysen[0].alpha, -32000);
-        EXPECT_EQ(l.fenster.analysen[0].beta, 32000);
+        EXPECT_EQ(l.fenster.analysen[0].alpha, -Unendlich);
+        EXPECT_EQ(l.fenster.analysen[0].beta, Unendlich);
     }
 }
 
-TEST(WurzelTiefe, TopRowMovesAtTheRootWinOrLoseAtOnce) {
+TEST(RootDeepening, TopRowMovesAtTheRootWinOrLoseAtOnce) {
     struct Fall {
         const char* name;
         std::vector<std::string> reihen;
@@ -401,9 +397,9 @@ TEST(WurzelTiefe, TopRowMovesAtTheRootWinOrLoseAtOnce) {
     };
     const std::vector<Fall> faelle = {
         // Rot completes column 1 or 3 in the top row: a win, not a loss.
-        {"top-row stone completing a line", {"RGRG", "RGRG", "RGRG"}, 1, 32000 - 1},
+        {"top-row stone completing a line", {"RGRG", "RGRG", "RGRG"}, 1, Gewinnwert(1)},
         // No move completes anything: all lose alike, the first is played.
-        {"every move loses", {"RGRG", "RGRG", "GRGR"}, 1, -(32000 - 1)},
+        {"every move loses", {"RGRG", "RGRG", "GRGR"}, 1, -Gewinnwert(1)},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -420,7 +416,7 @@ TEST(WurzelTiefe, TopRowMovesAtTheRootWinOrLoseAtOnce) {
     }
 }
 
-TEST(WurzelTiefe, BetterRootMoveGoesToTheFrontAndTheRestKeepTheirOrder) {
+TEST(RootDeepening, BetterRootMoveGoesToTheFrontAndTheRestKeepTheirOrder) {
     int weitHinten = 0;  // moves taken from position 2 or later
     for (const char* zuege : {"", "43", "64436413"}) {
         SCOPED_TRACE(zuege);
@@ -448,22 +444,22 @@ TEST(WurzelTiefe, BetterRootMoveGoesToTheFrontAndTheRestKeepTheirOrder) {
 }
 
 // Whole searches of the shuffle-free driver, for both integer widths: the
-// column, final score, nodes, last depth and root line of the move.
+// column, final score, nodes, last depth and principal variation of the move.
 struct Referenz {
     int spalten, zeilen;
     bool oben;
     const char* zuege;
     int stufe;
     int spalte, wert, knoten, tiefe;
-    const char* linie;
+    const char* hvar;
 };
 
-TEST(WurzelTiefe, ReferenceSearches) {
+TEST(RootDeepening, ReferenceSearches) {
     const std::vector<Referenz> faelle = {
         {7, 6, false, "64436413", 6, 2, -37, 4458, 6, "233644"},       // fails low
         {7, 6, true, "75565151656", 4, 3, 127, 250, 4, "34"},          // fails high
         {7, 7, false, "57127", 7, 5, 2, 8878, 7, "5533444"},           // best move changes
-        {4, 4, true, "2442332", 7, 3, 31994, 131, 6, "31"},            // won before the level
+        {4, 4, true, "2442332", 7, 3, Gewinnwert(6), 131, 6, "31"},    // won before the level
         {9, 8, true, "792956544669", 8, 9, 19, 61496, 8, "97552647"},  // fails low and high
     };
     for (const auto& f : faelle) {
@@ -475,10 +471,10 @@ TEST(WurzelTiefe, ReferenceSearches) {
         EXPECT_EQ(l.e->AnalyseWert, f.wert);
         EXPECT_EQ(l.e->Knoten, f.knoten);
         EXPECT_EQ(l.e->Iteration, f.tiefe);
-        std::string linie(1, static_cast<char>('0' + f.spalte));
+        std::string hvar(1, ZeichenVonSpalte(f.spalte));
         for (int k = 1; k < 100 && l.e->Hauptvariante[0][k] != 0; ++k)
-            linie += static_cast<char>('0' + l.e->Hauptvariante[0][k]);
-        EXPECT_EQ(linie, f.linie);
+            hvar += ZeichenVonSpalte(l.e->Hauptvariante[0][k]);
+        EXPECT_EQ(hvar, f.hvar);
     }
 }
 
@@ -495,12 +491,12 @@ void ErwarteGespielt(const Lauf& l, int spalte) {
     ASSERT_GE(folge.size(), 3u);
     EXPECT_EQ(folge[folge.size() - 2], "AnalyseAnzeigen");
     EXPECT_EQ(folge.back(), "Entsperren");
-    EXPECT_NE(std::find(folge.begin(), folge.end(), "MarkSquare(" + std::to_string(spalte) + "," +
-                                                        std::to_string(e.Hoehe[spalte]) + ")"),
+    EXPECT_NE(std::find(folge.begin(), folge.end(),
+                        "MarkSquare(" + std::to_string(spalte) + "," + std::to_string(e.Hoehe[spalte]) + ")"),
               folge.end());
 }
 
-TEST(WurzelStopp, StopInTheFirstIterationPlaysEntryZero) {
+TEST(RootStop, StopInTheFirstIterationPlaysEntryZero) {
     struct Fall {
         long stoppBei;  // 1: before the first root move; 2: inside its search
         int knoten;
@@ -519,7 +515,7 @@ TEST(WurzelStopp, StopInTheFirstIterationPlaysEntryZero) {
         EXPECT_EQ(l.e->Knoten, f.knoten);
         EXPECT_EQ(l.e->Iteration, 1);
         // Before any root move the window's lower bound is all there is.
-        EXPECT_EQ(l.e->AnalyseWert, f.stoppBei == 1 ? -32000 : nachEins);
+        EXPECT_EQ(l.e->AnalyseWert, f.stoppBei == 1 ? -Unendlich : nachEins);
     }
 
     // With the shuffle it is entry 0 of the shuffled list.
@@ -536,7 +532,7 @@ TEST(WurzelStopp, StopInTheFirstIterationPlaysEntryZero) {
     }
 }
 
-TEST(WurzelStopp, StopInALaterIterationPlaysTheBestMoveSoFar) {
+TEST(RootStop, StopInALaterIterationPlaysTheBestMoveSoFar) {
     Lauf vorlage;
     Neu(*vorlage.e, "43", 6);
 
@@ -546,7 +542,8 @@ TEST(WurzelStopp, StopInALaterIterationPlaysTheBestMoveSoFar) {
     ganz.Rechnen();
     const auto& w = ganz.fenster.wurzel;
     std::size_t k = 1;
-    while (k < w.size() && !(w[k].iteration >= 2 && w[k].iteration == w[k - 1].iteration && w[k].vorne != w[k - 1].vorne))
+    while (k < w.size() &&
+           !(w[k].iteration >= 2 && w[k].iteration == w[k - 1].iteration && w[k].vorne != w[k - 1].vorne))
         ++k;
     ASSERT_LT(k, w.size()) << "no change of the best move in a later iteration";
     const int iteration = w[k].iteration;
@@ -589,7 +586,7 @@ TEST(WurzelStopp, StopInALaterIterationPlaysTheBestMoveSoFar) {
     }
 }
 
-TEST(WurzelStopp, StopAtTheFirstNodeOfALaterIterationStillComparesThatMove) {
+TEST(RootStop, StopAtTheFirstNodeOfALaterIterationStillComparesThatMove) {
     // The cut-short search of the iteration's first root move returns its
     // child's static score; that score is compared with the window around
     // the previous score as usual (and searched again just as shallowly).
@@ -625,7 +622,7 @@ TEST(WurzelStopp, StopAtTheFirstNodeOfALaterIterationStillComparesThatMove) {
 
 // --- Tables that live for the whole game ----------------------------------
 
-TEST(WurzelTabellen, LinesAndKillersCarryOverUntilANewGame) {
+TEST(RootTables, PrincipalVariationsAndKillersCarryOverUntilANewGame) {
     Lauf l;
     Engine& e = *l.e;
     Neu(e, "", 5);
@@ -634,14 +631,14 @@ TEST(WurzelTabellen, LinesAndKillersCarryOverUntilANewGame) {
     for (int h = 1; h < 100; ++h) killer = killer || e.Killer[h][0] != 0;
     ASSERT_TRUE(killer);
     const auto killerVorher = e.Killer;
-    const auto linienVorher = e.Hauptvariante;
+    const auto hvarVorher = e.Hauptvariante;
 
     // A level-1 move searches no node below ply 1: nothing may be cleared.
     e.MenschZug(1, false);
     e.Stufe = 1;
     l.Rechnen();
     EXPECT_TRUE(e.Killer == killerVorher);
-    for (int h = 2; h < 100; ++h) EXPECT_TRUE(e.Hauptvariante[h] == linienVorher[h]) << "row " << h;
+    for (int h = 2; h < 100; ++h) EXPECT_TRUE(e.Hauptvariante[h] == hvarVorher[h]) << "row " << h;
 
     e.NeuesSpiel();
     for (int h = 0; h < 100; ++h) {
@@ -650,7 +647,7 @@ TEST(WurzelTabellen, LinesAndKillersCarryOverUntilANewGame) {
     }
 }
 
-TEST(WurzelTabellen, SecondMoveOfAGameSearchesWithTheFirstMovesTables) {
+TEST(RootTables, SecondMoveOfAGameSearchesWithTheFirstMovesTables) {
     Lauf spiel;
     Neu(*spiel.e, "", 6);
     const int c1 = spiel.Rechnen();
@@ -673,7 +670,7 @@ TEST(WurzelTabellen, SecondMoveOfAGameSearchesWithTheFirstMovesTables) {
 
 // --- Shuffle -------------------------------------------------------------------
 
-TEST(WurzelMischen, WithoutShuffleTheRootListIsInColumnOrder) {
+TEST(RootShuffle, WithoutShuffleTheRootListIsInColumnOrder) {
     Lauf l;
     Neu(*l.e, "777777", 1);  // column 7 full
     l.Rechnen();
@@ -681,7 +678,7 @@ TEST(WurzelMischen, WithoutShuffleTheRootListIsInColumnOrder) {
     EXPECT_EQ(l.fenster.analysen[0].wurzelliste, "123456");
 }
 
-TEST(WurzelMischen, TheSeedDecidesTheWholeGame) {
+TEST(RootShuffle, TheSeedDecidesTheWholeGame) {
     bool jemalsGemischt = false;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
@@ -713,7 +710,7 @@ TEST(WurzelMischen, TheSeedDecidesTheWholeGame) {
     EXPECT_TRUE(jemalsGemischt);
 }
 
-TEST(WurzelMischen, EqualScoresGoToTheFirstInTheShuffledList) {
+TEST(RootShuffle, EqualScoresGoToTheFirstInTheShuffledList) {
     // Columns 3, 4 and 5 share the best static score.
     std::vector<int> gespielt;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {

@@ -5,27 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "stellung.h"
+#include "fenster_test.h"
 
 namespace zorvan::test {
 namespace {
 
-using Art = Aufzeichner::Art;
+using Art = ProtokollFenster::Art;
 
-class ZuegeTest : public ::testing::Test {
+class MoveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         e.Spalten = 7;
         e.Zeilen = 6;
         e.NeuesSpiel();
-        fenster.ereignisse.clear();
+        fenster.Leeren();
     }
 
-    Aufzeichner fenster;
+    ProtokollFenster fenster;
     Engine e{&fenster};
 };
 
-TEST_F(ZuegeTest, NeuesSpielClearsTheGameAndKeepsTheRest) {
+TEST_F(MoveTest, NeuesSpielClearsTheGameAndKeepsTheRest) {
     // Dirty everything first, on and off the board.
     for (int c = 1; c <= MaxSpalten; ++c) {
         for (int r = 1; r <= MaxZeilen; ++r) e.Brett[c][r] = (c + r) % 2 ? Rot : Gelb;
@@ -70,7 +70,7 @@ TEST_F(ZuegeTest, NeuesSpielClearsTheGameAndKeepsTheRest) {
     EXPECT_FALSE(e.Abbruch);
     for (int i = 0; i <= 1000; ++i) {
         ASSERT_EQ(e.Zugliste[i].Spalte, 0) << "entry " << i;
-        ASSERT_EQ(e.Zugliste[i].Wert, -32000) << "entry " << i;
+        ASSERT_EQ(e.Zugliste[i].Wert, Genommen) << "entry " << i;
     }
     for (int h = 0; h < 100; ++h) {
         ASSERT_EQ(e.ListenAnfang[h], 0) << "ply " << h;
@@ -81,8 +81,8 @@ TEST_F(ZuegeTest, NeuesSpielClearsTheGameAndKeepsTheRest) {
     EXPECT_EQ(e.PartieLaenge, 0);
     EXPECT_EQ(e.PartiePosition, 0);
     EXPECT_EQ(e.AnalyseWert, 0);
-    EXPECT_EQ(e.AnalyseAlpha, -32000);
-    EXPECT_EQ(e.AnalyseBeta, 32000);
+    EXPECT_EQ(e.AnalyseAlpha, -Unendlich);
+    EXPECT_EQ(e.AnalyseBeta, Unendlich);
     EXPECT_EQ(e.AnalyseMarke, '\0');
 
     EXPECT_EQ(e.Halbzug, 7);
@@ -99,35 +99,36 @@ TEST_F(ZuegeTest, NeuesSpielClearsTheGameAndKeepsTheRest) {
     EXPECT_TRUE(e.ObenVerliert);
 }
 
-TEST_F(ZuegeTest, NeuesSpielRepaintsDrawsTheEmptyBoardAndShowsTheClearedRecord) {
+TEST_F(MoveTest, NeuesSpielRepaintsDrawsTheEmptyBoardAndShowsTheClearedRecord) {
     e.MenschZug(4);
     e.AnalyseWert = 12;
     e.AnalyseMarke = '?';
-    fenster.ereignisse.clear();
+    fenster.Leeren();
 
     e.NeuesSpiel();
 
-    const auto& ev = fenster.ereignisse;
+    const auto& ev = fenster.aufrufe;
     ASSERT_EQ(ev.size(), 3u);
     EXPECT_EQ(ev[0].art, Art::NeuZeichnen);
     ASSERT_EQ(ev[1].art, Art::Brettausgabe);
     EXPECT_TRUE(GleichesBrett(ev[1].brett, BrettAus({}))) << Zeigen(ev[1].brett, 7, 6);
     ASSERT_EQ(ev[2].art, Art::AnalyseAnzeigen);
-    const auto& a = ev[2].analyse;
+    ASSERT_EQ(fenster.analysen.size(), 1u);
+    const auto& a = fenster.analysen[0];
     EXPECT_EQ(a.wert, 0);
-    EXPECT_EQ(a.alpha, -32000);
-    EXPECT_EQ(a.beta, 32000);
+    EXPECT_EQ(a.alpha, -Unendlich);
+    EXPECT_EQ(a.beta, Unendlich);
     EXPECT_EQ(a.marke, '\0');
     EXPECT_FALSE(a.spielEnde);
     EXPECT_EQ(a.amZug, Rot);
     EXPECT_EQ(a.partieLaenge, 0);
 }
 
-TEST_F(ZuegeTest, SpaltenwertForEveryWidth) {
+TEST_F(MoveTest, SpaltenwertForEveryWidth) {
     // One digit per column 1..Spalten.
     const std::vector<std::string> erwartet = {
-        "0220",          "01210",          "012210",          "0123210",          "01233210",
-        "012333210",     "0123333210",     "01233333210",     "012333333210",     "0123333333210",
+        "0220",           "01210",           "012210",           "0123210",      "01233210",
+        "012333210",      "0123333210",      "01233333210",      "012333333210", "0123333333210",
         "01233333333210", "012333333333210", "0123333333333210",
     };
     for (int spalten = 4; spalten <= 16; ++spalten) {
@@ -145,7 +146,7 @@ TEST_F(ZuegeTest, SpaltenwertForEveryWidth) {
     }
 }
 
-TEST_F(ZuegeTest, MovesInOneColumnStackAndUnmakeRestores) {
+TEST_F(MoveTest, MovesInOneColumnStackAndUnmakeRestores) {
     Aufstellen(e, 7, 6, {"..G", "..R"});
     e.Zugliste[0].Spalte = 3;
     e.Zugliste[1].Spalte = 3;
@@ -170,21 +171,19 @@ TEST_F(ZuegeTest, MovesInOneColumnStackAndUnmakeRestores) {
 
 // Random games on many sizes, made with ZugAusfuehren and taken back in
 // reverse; every step is checked against a snapshot.
-TEST_F(ZuegeTest, RandomGamesUnmakeExactly) {
+TEST_F(MoveTest, RandomGamesUnmakeExactly) {
     struct Stand {
         BrettTyp brett;
         std::array<std::uint8_t, MaxSpalten + 1> hoehe;
         Zelle amZug;
         Ganzzahl halbzug;
     };
-    const std::vector<std::pair<int, int>> groessen = {{4, 4}, {5, 12}, {7, 6}, {7, 7},
-                                                       {9, 8}, {12, 5}, {16, 16}};
+    const std::vector<std::pair<int, int>> groessen = {{4, 4}, {5, 12}, {7, 6}, {7, 7}, {9, 8}, {12, 5}, {16, 16}};
     std::mt19937 zufall(20240517);
 
     for (auto [spalten, zeilen] : groessen) {
         for (int partie = 0; partie < 10; ++partie) {
-            SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen) + " game " +
-                         std::to_string(partie));
+            SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen) + " game " + std::to_string(partie));
             e.Spalten = static_cast<std::uint8_t>(spalten);
             e.Zeilen = static_cast<std::uint8_t>(zeilen);
             e.NeuesSpiel();
@@ -221,7 +220,7 @@ TEST_F(ZuegeTest, RandomGamesUnmakeExactly) {
     }
 }
 
-TEST_F(ZuegeTest, ZugNotierenAppendsToTheRecord) {
+TEST_F(MoveTest, ZugNotierenAppendsToTheRecord) {
     for (int c : {4, 4, 5}) e.ZugNotieren(c);
     EXPECT_EQ(e.Partie[1], 4);
     EXPECT_EQ(e.Partie[2], 4);
@@ -230,7 +229,7 @@ TEST_F(ZuegeTest, ZugNotierenAppendsToTheRecord) {
     EXPECT_EQ(e.PartiePosition, 3);
 }
 
-TEST_F(ZuegeTest, ResetToASmallerBoardClearsOnlyItsShareOfTheRecord) {
+TEST_F(MoveTest, ResetToASmallerBoardClearsOnlyItsShareOfTheRecord) {
     Aufstellen(e, 9, 8, {});
     for (int k = 1; k <= 50; ++k) e.ZugNotieren(k % 9 + 1);
 
@@ -245,13 +244,12 @@ TEST_F(ZuegeTest, ResetToASmallerBoardClearsOnlyItsShareOfTheRecord) {
 }
 
 // A line-free full 7 x 6 board.
-const std::vector<std::string> kVollRemis = {"RGGGRGR", "GRRRGGR", "RRGGRRG",
-                                             "RGRGRGG", "RRGGRRR", "GRGRGGG"};
+const std::vector<std::string> kVollRemis = {"RGGGRGR", "GRRRGGR", "RRGGRRG", "RGRGRGG", "RRGGRRR", "GRGRGGG"};
 
-TEST_F(ZuegeTest, FullBoardWithoutLineIsADrawWithoutBlinking) {
+TEST_F(MoveTest, FullBoardWithoutLineIsADrawWithoutBlinking) {
     Aufstellen(e, 7, 6, kVollRemis);
     const BrettTyp vorher = e.Brett;
-    fenster.ereignisse.clear();
+    fenster.Leeren();
 
     e.PruefeSpielEnde();
 
@@ -261,24 +259,23 @@ TEST_F(ZuegeTest, FullBoardWithoutLineIsADrawWithoutBlinking) {
     EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
 }
 
-TEST_F(ZuegeTest, LastFreeCellCompletingLinesStillBlinks) {
+TEST_F(MoveTest, LastFreeCellCompletingLinesStillBlinks) {
     // (4, 6) was the last cell: a horizontal five in row 6 and a vertical
     // four in column 4 at once.
     std::vector<std::string> reihen = kVollRemis;
     reihen[5] = "GRGGGGG";
     Aufstellen(e, 7, 6, reihen);
     const BrettTyp vorher = e.Brett;
-    fenster.ereignisse.clear();
+    fenster.Leeren();
 
     e.PruefeSpielEnde();
 
     EXPECT_TRUE(e.SpielEnde);
-    ErwarteBlinken(fenster.ereignisse, {{3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}, {4, 3}, {4, 4}, {4, 5}}, vorher,
-                   7, 6);
+    ErwarteBlinken(fenster.aufrufe, {{3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}, {4, 3}, {4, 4}, {4, 5}}, vorher, 7, 6);
     EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
 }
 
-TEST_F(ZuegeTest, TopRowRule) {
+TEST_F(MoveTest, TopRowRule) {
     struct Fall {
         const char* name;
         int spalten, zeilen;
@@ -292,15 +289,19 @@ TEST_F(ZuegeTest, TopRowRule) {
         {"top-row stone, rule off", 7, 6, false, {"R", "G", "R", "G", "R", "G"}, false, false},
         {"one below the top, rule on", 7, 6, true, {"R", "G", "R", "G", "R"}, false, false},
         {"row 6 of a 7-row board, rule on", 7, 7, true, {"R", "G", "R", "G", "R", "G"}, false, false},
-        {"top-row stone in the last column, rule on", 9, 8, true,
+        {"top-row stone in the last column, rule on",
+         9,
+         8,
+         true,
          {"........R", "........G", "........R", "........G", "........R", "........G", "........R", "........G"},
-         true, false},
+         true,
+         false},
         {"top-row stone completing a diagonal, rule on", 4, 4, true, {"RGGG", ".RGR", "..RG", "...R"}, true, true},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         Aufstellen(e, f.spalten, f.zeilen, f.reihen, f.oben);
-        fenster.ereignisse.clear();
+        fenster.Leeren();
         e.PruefeSpielEnde();
         EXPECT_EQ(e.SpielEnde, f.spielEnde);
         EXPECT_EQ(fenster.Anzahl(Art::Brettausgabe), f.blinkt ? 6 : 0);
@@ -309,7 +310,7 @@ TEST_F(ZuegeTest, TopRowRule) {
 
 // The human-move helper that the front ends and other tests use to set up
 // games: the stone goes in for the side to move, then the side flips.
-TEST_F(ZuegeTest, MenschZugPlaysLikeAPerson) {
+TEST_F(MoveTest, MenschZugPlaysLikeAPerson) {
     e.Halbzug = 5;
     const std::vector<int> zuege = {4, 5, 4, 5, 4, 5};
     for (int c : zuege) {
@@ -332,10 +333,10 @@ TEST_F(ZuegeTest, MenschZugPlaysLikeAPerson) {
     EXPECT_EQ(e.AmZug, Gelb);
     BrettTyp nachher = vorVier;
     nachher[4][4] = Rot;
-    ErwarteBlinken(fenster.ereignisse, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}, nachher, 7, 6);
+    ErwarteBlinken(fenster.aufrufe, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}, nachher, 7, 6);
 }
 
-TEST_F(ZuegeTest, MenschZugWithoutBlinkingStillEndsTheGame) {
+TEST_F(MoveTest, MenschZugWithoutBlinkingStillEndsTheGame) {
     for (int c : {4, 5, 4, 5, 4, 5}) e.MenschZug(c, false);
     e.MenschZug(4, false);
     EXPECT_TRUE(e.SpielEnde);

@@ -1,19 +1,13 @@
 // The static evaluation on bitboards. It gives exactly the value of the
 // plain scan in bewertung.cpp, but from whole-board masks: the scan's
 // per-cell tests become shifted ANDs, its sums become bit counts, and only
-// the order-dependent part (where the last reset to +-30000 falls) looks at
+// the order-dependent part (where the last reset to +-Drohwert falls) looks at
 // single cells, the few pairs that cause a reset.
-#include <bit>
+#include <cassert>
 
+#include "bewertung.h"
+#include "bitworte.h"
 #include "engine.h"
-
-#if defined(__GNUC__)
-#define ZV_INLINE inline __attribute__((always_inline))
-#define ZV_LAMBDA_INLINE __attribute__((always_inline))
-#else
-#define ZV_INLINE inline
-#define ZV_LAMBDA_INLINE
-#endif
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define ZV_POPCNT_WAHL 1
@@ -22,121 +16,6 @@
 namespace zorvan {
 
 namespace {
-
-// The first N words of a board mask; N is fixed per board size, so the
-// loops unroll and one word becomes plain 64-bit arithmetic.
-template <int N>
-struct Bits {
-    std::uint64_t w[N];
-};
-
-template <int N>
-ZV_INLINE Bits<N> Laden(const BitBrett::Worte& a) {
-    Bits<N> r;
-    for (int i = 0; i < N; ++i) r.w[i] = a[i];
-    return r;
-}
-template <int N>
-ZV_INLINE Bits<N> operator&(Bits<N> a, Bits<N> b) {
-    for (int i = 0; i < N; ++i) a.w[i] &= b.w[i];
-    return a;
-}
-template <int N>
-ZV_INLINE Bits<N> operator|(Bits<N> a, Bits<N> b) {
-    for (int i = 0; i < N; ++i) a.w[i] |= b.w[i];
-    return a;
-}
-// a without b
-template <int N>
-ZV_INLINE Bits<N> Ohne(Bits<N> a, Bits<N> b) {
-    for (int i = 0; i < N; ++i) a.w[i] &= ~b.w[i];
-    return a;
-}
-template <int N>
-ZV_INLINE bool Irgend(Bits<N> a) {
-    std::uint64_t o = 0;
-    for (int i = 0; i < N; ++i) o |= a.w[i];
-    return o != 0;
-}
-template <int N>
-ZV_INLINE int Anzahl(Bits<N> a) {
-    int n = 0;
-    for (int i = 0; i < N; ++i) n += std::popcount(a.w[i]);
-    return n;
-}
-template <int N>
-ZV_INLINE bool Hat(Bits<N> a, int b) {
-    return (a.w[b >> 6] >> (b & 63)) & 1;
-}
-// Bit p of the result is bit p - k of a (0 < k < 64).
-template <int N>
-ZV_INLINE Bits<N> Hoch(Bits<N> a, int k) {
-    Bits<N> r;
-    for (int i = N - 1; i > 0; --i) r.w[i] = (a.w[i] << k) | (a.w[i - 1] >> (64 - k));
-    r.w[0] = a.w[0] << k;
-    return r;
-}
-// Bit p of the result is bit p + k of a (0 < k < 64).
-template <int N>
-ZV_INLINE Bits<N> Runter(Bits<N> a, int k) {
-    Bits<N> r;
-    for (int i = 0; i < N - 1; ++i) r.w[i] = (a.w[i] >> k) | (a.w[i + 1] << (64 - k));
-    r.w[N - 1] = a.w[N - 1] >> k;
-    return r;
-}
-// Bit p of the result is bit p + Vz * k of a: a step of k along a
-// direction of sign Vz.
-template <int Vz, int N>
-ZV_INLINE Bits<N> Bei(Bits<N> a, int k) {
-    if constexpr (Vz > 0)
-        return Runter(a, k);
-    else
-        return Hoch(a, k);
-}
-// Sum as one long number; the sentinels stop every carry at its column.
-template <int N>
-ZV_INLINE Bits<N> Plus(Bits<N> a, Bits<N> b) {
-    Bits<N> r;
-    std::uint64_t carry = 0;
-    for (int i = 0; i < N; ++i) {
-        const std::uint64_t s = a.w[i] + b.w[i];
-        const std::uint64_t c1 = s < a.w[i];
-        r.w[i] = s + carry;
-        carry = c1 | (r.w[i] < s);
-    }
-    return r;
-}
-#if defined(__GNUC__) && defined(__SSE2__)
-// Two words (9 x 8 and the like) in one vector register: the logic takes
-// one instruction instead of two and the boards fit the registers.
-using V2 = std::uint64_t __attribute__((vector_size(16)));
-template <>
-struct Bits<2> {
-    V2 w;
-};
-template <>
-ZV_INLINE Bits<2> Laden<2>(const BitBrett::Worte& a) {
-    return {V2{a[0], a[1]}};
-}
-template <>
-ZV_INLINE Bits<2> operator&(Bits<2> a, Bits<2> b) { return {a.w & b.w}; }
-template <>
-ZV_INLINE Bits<2> operator|(Bits<2> a, Bits<2> b) { return {a.w | b.w}; }
-template <>
-ZV_INLINE Bits<2> Ohne(Bits<2> a, Bits<2> b) { return {a.w & ~b.w}; }
-template <>
-ZV_INLINE bool Irgend(Bits<2> a) { return (a.w[0] | a.w[1]) != 0; }
-template <>
-ZV_INLINE Bits<2> Hoch(Bits<2> a, int k) {
-    const V2 unten = __builtin_shufflevector(a.w, V2{0, 0}, 2, 0);  // {0, a0}
-    return {(a.w << k) | (unten >> (64 - k))};
-}
-template <>
-ZV_INLINE Bits<2> Runter(Bits<2> a, int k) {
-    const V2 oben = __builtin_shufflevector(a.w, V2{0, 0}, 1, 2);  // {a1, 0}
-    return {(a.w >> k) | (oben << (64 - k))};
-}
-#endif
 
 // The pairs of a scan direction s = Vz * k: bit p when p and p + s hold
 // stones of x.
@@ -161,8 +40,8 @@ ZV_INLINE Bits<N> Drohfelder(Bits<N> x, Bits<N> paare, int k) {
 template <int Vz, int N>
 ZV_INLINE void Ausloeser(Bits<N> x, Bits<N> paare, Bits<N> spielbar, int k, Bits<N>& eins, Bits<N>& zwei) {
     const Bits<N> davor = Bei<-Vz>(paare, k);  // the pair p - s
-    eins = Ohne(paare, davor) & ((Bei<-Vz>(spielbar, k) & Bei<-Vz>(x, 2 * k)) |
-                                 (Bei<Vz>(spielbar, 2 * k) & Bei<Vz>(x, 3 * k)));
+    eins = Ohne(paare, davor) &
+           ((Bei<-Vz>(spielbar, k) & Bei<-Vz>(x, 2 * k)) | (Bei<Vz>(spielbar, 2 * k) & Bei<Vz>(x, 3 * k)));
     zwei = paare & davor & (Bei<-Vz>(spielbar, 2 * k) | Bei<Vz>(spielbar, 2 * k));
 }
 
@@ -206,15 +85,14 @@ ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
     // Pairs along each scan's walking direction: up, right, down-right,
     // down-left (phases 1 to 4).
     const Bits<N> v = Paare<+1>(x, 1), h = Paare<+1>(x, kH), r = Paare<+1>(x, kF), l = Paare<-1>(x, kL);
-    f.vier = Irgend((v & Bei<+1>(v, 2)) | (h & Bei<+1>(h, 2 * kH)) | (r & Bei<+1>(r, 2 * kF)) |
-                    (l & Bei<-1>(l, 2 * kL)));
+    f.vier =
+        Irgend((v & Bei<+1>(v, 2)) | (h & Bei<+1>(h, 2 * kH)) | (r & Bei<+1>(r, 2 * kF)) | (l & Bei<-1>(l, 2 * kL)));
     f.droh = Drohfelder<+1>(x, h, kH) | Drohfelder<+1>(x, r, kF) | Drohfelder<-1>(x, l, kL);
     f.jetzt = t.spielbar & (f.droh | (Bei<-1>(v, 2) & Bei<-1>(x, 3)));
     Bits<N> p3, z3, p4, z4;
     Diagonalterme<+1>(r, t.diag3, kF, p3, z3);
     Diagonalterme<-1>(l, t.diag4, kL, p4, z4);
-    f.terme = Anzahl(x & t.wert1) + 2 * Anzahl(x & t.wert2) + Anzahl(p3) + 2 * Anzahl(z3) + Anzahl(p4) +
-              2 * Anzahl(z4);
+    f.terme = Anzahl(x & t.wert1) + 2 * Anzahl(x & t.wert2) + Anzahl(p3) + 2 * Anzahl(z3) + Anzahl(p4) + 2 * Anzahl(z4);
     return f;
 }
 
@@ -250,7 +128,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     // A line of four ends the evaluation before anything else counts.
     if (fr.vier || fg.vier) {
         if (fr.vier && fg.vier) return BitBrett::BeideFarben;
-        const std::int32_t w = 32000 - halbzug;
+        const std::int32_t w = Gewinnwert(halbzug);
         return (fr.vier ? Rot : Gelb) == amZug ? w : -w;
     }
 
@@ -262,7 +140,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     } else {
         // Resets: only the terms after the last one count. It lies in the
         // last scan that has one, at the last of its pairs in walk order.
-        summe = 30000 * vz;
+        summe = Drohwert * vz;
         const B xAm = rotAm ? rot : gelb;
         const auto& spalteVon = b.spalteVon_;
         const auto& zeileVon = b.zeileVon_;
@@ -309,9 +187,8 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
                     // Rows from the bottom, each from left to right. The
                     // column value of the pair's first cell came before
                     // the reset.
-                    const int p = Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
-                        return zeileVon[q] * 32 + spalteVon[q];
-                    });
+                    const int p = Letzter<true>(
+                        eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return zeileVon[q] * 32 + spalteVon[q]; });
                     const int c = spalteVon[p], j = zeileVon[p];
                     danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
                 }
@@ -344,8 +221,8 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         const int doppeldrohungen = Anzahl(gegen & karteF);
         const int nebendrohungen = Anzahl(neben);
         int fuerF = 30 * hauptdrohungen + 15 * Anzahl(haupt & (Bei<-1>(karteF, 1) | Bei<+1>(karteF, 1)));
-        int fuerO = 30 * gegendrohungen + 15 * Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))) +
-                    15 * nebendrohungen;
+        int fuerO =
+            30 * gegendrohungen + 15 * Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))) + 15 * nebendrohungen;
         if (doppeldrohungen > 0) {
             if (gegendrohungen > 1)
                 hauptdrohungen -= doppeldrohungen;
@@ -362,14 +239,15 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         summe += rotF ? fuerF - fuerO : fuerO - fuerF;
     }
 
-    if (summe > 30000 || summe < -30000) return (summe > 0) == rotAm ? 30000 : -30000;
+    if (summe > Drohwert || summe < -Drohwert) return (summe > 0) == rotAm ? Drohwert : -Drohwert;
     return rotAm ? summe : -summe;
 }
 
 namespace {
 
+// The evaluation for any processor.
 template <int N, int S0>
-std::int32_t Einfach(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
+std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
     return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug);
 }
 
@@ -403,137 +281,22 @@ BitBrett::Bewerter BitBrett::Waehlen() const {
     }
 #endif
     switch (worte_) {
-    case 1: return Einfach<1, 0>;
-    case 2: return Einfach<2, 0>;
-    case 3: return Einfach<3, 0>;
-    case 4: return Einfach<4, 0>;
-    default: return Einfach<5, 0>;
+    case 1: return Allgemein<1, 0>;
+    case 2: return Allgemein<2, 0>;
+    case 3: return Allgemein<3, 0>;
+    case 4: return Allgemein<4, 0>;
+    default: return Allgemein<5, 0>;
     }
 }
-
-void BitBrett::Groesse(int spalten, int zeilen) {
-    if (spalten != spalten_ || zeilen != zeilen_) Tabellen(spalten, zeilen);
-    for (auto& s : steine_) s.fill(0);
-    spielbar_ = unten_;
-}
-
-void BitBrett::Tabellen(int spalten, int zeilen) {
-    spalten_ = spalten;
-    zeilen_ = zeilen;
-    stride_ = zeilen + 1;
-    worte_ = (spalten * stride_ + 63) / 64;
-
-    const auto setze = [](Worte& w, int b) { w[b >> 6] |= Bit(b); };
-    const auto oder = [](Worte& w, const Worte& v) {
-        for (int i = 0; i < MaxWorte; ++i) w[i] |= v[i];
-    };
-    for (Worte* w : {&maske_, &unten_, &oben_, &wert1_, &wert2_, &diag3_, &diag4_}) w->fill(0);
-    for (auto* t : {&zeile_, &ueberZeile_}) for (auto& w : *t) w.fill(0);
-    for (auto* t : {&spaltenNach_, &spaltenVor_}) for (auto& w : *t) w.fill(0);
-    for (auto* t : {&anti_, &ueberAnti_, &diag_, &unterDiag_}) for (auto& w : *t) w.fill(0);
-    for (auto& w : gunst_) w.fill(0);
-    spalteVon_.fill(0);
-    zeileVon_.fill(0);
-
-    for (int c = 1; c <= MaxSpalten + 1; ++c) basis_[c] = (c - 1) * stride_;
-
-    for (int c = 1; c <= spalten; ++c) {
-        // Column values as the new-game reset builds them.
-        int wert = 3;
-        if (c == 1 || c == spalten) wert = 0;
-        if (c == 2 || c == spalten - 1) wert = 1;
-        if (c == 3 || c == spalten - 2) wert = 2;
-        for (int r = 1; r <= zeilen; ++r) {
-            const int b = basis_[c] + r - 1;
-            setze(maske_, b);
-            if (r == 1) setze(unten_, b);
-            if (r == zeilen) setze(oben_, b);
-            if (wert & 1) setze(wert1_, b);
-            if (wert & 2) setze(wert2_, b);
-            // Diagonals of at least four cells are the ones the scans walk.
-            if (c + r >= 5 && c + r <= spalten + zeilen - 3) setze(diag3_, b);
-            if (c - r >= 4 - zeilen && c - r <= spalten - 4) setze(diag4_, b);
-            setze(zeile_[r], b);
-            setze(anti_[c + r], b);
-            setze(diag_[c - r + 16], b);
-            for (int i = 0; i < c; ++i) setze(spaltenNach_[i], b);
-            for (int i = c + 1; i <= MaxSpalten + 1; ++i) setze(spaltenVor_[i], b);
-            spalteVon_[b] = static_cast<std::uint8_t>(c);
-            zeileVon_[b] = static_cast<std::uint8_t>(r);
-        }
-    }
-    for (int j = MaxZeilen - 1; j >= 0; --j) {
-        ueberZeile_[j] = ueberZeile_[j + 1];
-        oder(ueberZeile_[j], zeile_[j + 1]);
-    }
-    for (int d = static_cast<int>(anti_.size()) - 2; d >= 0; --d) {
-        ueberAnti_[d] = ueberAnti_[d + 1];
-        oder(ueberAnti_[d], anti_[d + 1]);
-    }
-    for (int d = 1; d < static_cast<int>(diag_.size()); ++d) {
-        unterDiag_[d] = unterDiag_[d - 1];
-        oder(unterDiag_[d], diag_[d - 1]);
-    }
-
-    // Parity: with an even number of usable rows Rot is favoured on odd
-    // rows; with an odd number the even rows are favoured, for Gelb when
-    // the number of columns is odd.
-    for (int o = 0; o < 2; ++o) {
-        const int nutzbar = zeilen - o;
-        const bool ungerade = nutzbar % 2 == 0;
-        bevorzugt_[o] = (nutzbar % 2 != 0 && spalten % 2 != 0) ? Gelb : Rot;
-        for (int c = 1; c <= spalten; ++c)
-            for (int r = 1; r <= zeilen; ++r)
-                if ((r % 2 != 0) == ungerade) setze(gunst_[o], basis_[c] + r - 1);
-    }
-    bewerter_ = Waehlen();
-}
-
-void BitBrett::Uebernehmen(const BrettTyp& brett, const std::array<std::uint8_t, MaxSpalten + 1>& hoehe) {
-    for (auto& s : steine_) s.fill(0);
-    spielbar_.fill(0);
-    for (int c = 1; c <= spalten_; ++c) {
-        for (int r = 1; r <= zeilen_; ++r) {
-            const Zelle z = brett[c][r];
-            if (z == Rot || z == Gelb) {
-                const int b = basis_[c] + r - 1;
-                steine_[z][b >> 6] |= Bit(b);
-            }
-        }
-        if (hoehe[c] < zeilen_) {
-            const int b = basis_[c] + hoehe[c];
-            spielbar_[b >> 6] |= Bit(b);
-        }
-    }
-}
-
-bool BitBrett::ObenBelegt() const {
-    for (int i = 0; i < worte_; ++i)
-        if ((steine_[Rot][i] | steine_[Gelb][i]) & oben_[i]) return true;
-    return false;
-}
-
-bool BitBrett::HatVierer() const {
-    // Rare (only at nodes with a stone in the top row), so one generic width.
-    for (Zelle x : {Rot, Gelb}) {
-        const Bits<MaxWorte> s = Laden<MaxWorte>(steine_[x]);
-        for (int k : {1, stride_, stride_ + 1, stride_ - 1}) {
-            const Bits<MaxWorte> paare = s & Runter(s, k);
-            if (Irgend(paare & Runter(paare, 2 * k))) return true;
-        }
-    }
-    return false;
-}
-
-void Engine::Abgleichen() {
-    bits_.Groesse(Spalten, Zeilen);
-    bits_.Uebernehmen(Brett, Hoehe);
-}
-
-Ganzzahl Engine::StellungsbewertungSchnell() {
+Ganzzahl Engine::BitBewertung() {
     const std::int32_t w = bits_.Bewerten(AmZug, ObenVerliert, Halbzug);
     if (w == BitBrett::BeideFarben) return Stellungsbewertung();
     return static_cast<Ganzzahl>(w);
+}
+
+Ganzzahl Engine::StellungsbewertungSchnell() {
+    assert(SpiegelStimmt() && "Brett was written directly: call Abgleichen first");
+    return BitBewertung();
 }
 
 }  // namespace zorvan
