@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     // Without a display Qt would abort with a long message.
     const bool offscreen = qgetenv("QT_QPA_PLATFORM").startsWith("offscreen");
     if (!offscreen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "%s: no display; start it on a desktop, or under Xvfb: xvfb-run %s\n", argv[0],
-                     argv[0]);
+        std::fprintf(stderr, "%s: no display; start it on a desktop, or under Xvfb: xvfb-run %s\n", argv[0], argv[0]);
         return 2;
     }
     QApplication app(argc, argv);

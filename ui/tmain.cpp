@@ -13,8 +13,8 @@
 namespace zorvan {
 
 namespace {
-const QColor Schwarz(0, 0, 0), GelbFarbe(255, 255, 0), RotFarbe(255, 0, 0), Silber(192, 192, 192),
-    Weiss(255, 255, 255), Navy(0, 0, 128);
+const QColor Schwarz(0, 0, 0), GelbFarbe(255, 255, 0), RotFarbe(255, 0, 0), Silber(192, 192, 192), Weiss(255, 255, 255),
+    Navy(0, 0, 128);
 constexpr int Werkzeughoehe = 35;
 }  // namespace
 

@@ -33,10 +33,10 @@ public:
     Engine& E;
 
     // --- Board view ---
-    QWidget* Client;      // the client area below the menu bar
-    TPanel* Panel3;       // toolbar
-    TPanel* Panel2;       // board frame
-    TPaintBox* PaintBox1; // the board
+    QWidget* Client;       // the client area below the menu bar
+    TPanel* Panel3;        // toolbar
+    TPanel* Panel2;        // board frame
+    TPaintBox* PaintBox1;  // the board
     Ganzzahl Zellgroesse = 0;
 
     void FormResize();
@@ -59,8 +59,7 @@ public:
 
     // --- Menus and toolbar ---
     QMenu *Spiel1, *Einstellungen1, *Hilfe1;
-    QAction *Neu1, *Speichern1, *Laden1, *Ziehe1, *Zugvor1, *Zugzurck1, *GehezuZug1, *ComputerComputer1,
-        *Beenden1;
+    QAction *Neu1, *Speichern1, *Laden1, *Ziehe1, *Zugvor1, *Zugzurck1, *GehezuZug1, *ComputerComputer1, *Beenden1;
     QAction *Optionen1, *AnalysFenster1, *N7x61, *N7x7Feld1, *N9x81, *Autoantwort1;
     QAction *Inhalt1, *Info1;
     QAction* Stop1;

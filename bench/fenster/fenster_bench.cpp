@@ -57,9 +57,7 @@ void Nachrichten(benchmark::State& state) {
         engine->ComputerZug();
     }
 }
-BENCHMARK(Nachrichten)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Nachrichten)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 constexpr int Ausloesen = 30;  // ms after the search started
 

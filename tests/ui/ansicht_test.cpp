@@ -94,9 +94,9 @@ TEST(Ansicht, MarkLeavesWhiteCornersAndClearMarkErasesIt) {
     // White outline on x 1 and 41, y 216 and 256; navy lines over the
     // middle of each side leave three white pixels at every corner.
     const Punkt punkte[] = {
-        {1, 216, Weiss}, {3, 216, Weiss}, {4, 216, Navy},  {38, 216, Navy}, {39, 216, Weiss}, {41, 216, Weiss},
-        {1, 218, Weiss}, {1, 219, Navy},  {1, 253, Navy},  {1, 254, Weiss}, {1, 256, Weiss},  {41, 256, Weiss},
-        {41, 219, Navy}, {20, 256, Navy}, {0, 216, Navy},  {42, 216, Navy}, {1, 215, Navy},   {1, 257, Navy},
+        {1, 216, Weiss}, {3, 216, Weiss}, {4, 216, Navy}, {38, 216, Navy}, {39, 216, Weiss}, {41, 216, Weiss},
+        {1, 218, Weiss}, {1, 219, Navy},  {1, 253, Navy}, {1, 254, Weiss}, {1, 256, Weiss},  {41, 256, Weiss},
+        {41, 219, Navy}, {20, 256, Navy}, {0, 216, Navy}, {42, 216, Navy}, {1, 215, Navy},   {1, 257, Navy},
     };
     for (const auto& p : punkte) EXPECT_EQ(bild.pixelColor(p.x, p.y), p.farbe) << p.x << "," << p.y;
 

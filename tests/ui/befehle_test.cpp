@@ -28,7 +28,9 @@ TEST(Befehle, ClickPlaysTheColumnUnderTheClick) {
         int spalte;
     };
     const Fall faelle[] = {
-        {"left edge", 0, 1}, {"last pixel of column 1", 42, 1}, {"first pixel of column 2", 43, 2},
+        {"left edge", 0, 1},
+        {"last pixel of column 1", 42, 1},
+        {"first pixel of column 2", 43, 2},
         {"right edge", 7 * 43 - 1, 7},
     };
     for (const auto& f : faelle) {
@@ -93,8 +95,8 @@ TEST(Befehle, QuestionsProceedOnlyOnJa) {
         Antwort antwort;
         bool neu;
     };
-    const Fall faelle[] = {{"Ja", Antwort::Ja, true}, {"Nein", Antwort::Nein, false},
-                           {"closed", Antwort::Geschlossen, false}};
+    const Fall faelle[] = {
+        {"Ja", Antwort::Ja, true}, {"Nein", Antwort::Nein, false}, {"closed", Antwort::Geschlossen, false}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         Hauptfenster h;

@@ -54,7 +54,6 @@ public:
     std::function<void()> beimWarten;
 };
 
-inline const QColor Navy(0, 0, 128), Silber(192, 192, 192), Weiss(255, 255, 255), RotF(255, 0, 0),
-    GelbF(255, 255, 0);
+inline const QColor Navy(0, 0, 128), Silber(192, 192, 192), Weiss(255, 255, 255), RotF(255, 0, 0), GelbF(255, 255, 0);
 
 }  // namespace zorvan::test

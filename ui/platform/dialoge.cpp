@@ -24,9 +24,7 @@ bool Bestaetigen(QWidget* eltern, const QString& frage) {
     return box.clickedButton() == ja;
 }
 
-void FehlerMelden(QWidget* eltern, const QString& text) {
-    QMessageBox::critical(eltern, AnwendungsTitel, text);
-}
+void FehlerMelden(QWidget* eltern, const QString& text) { QMessageBox::critical(eltern, AnwendungsTitel, text); }
 
 void Sanduhr(bool an) {
     if (an)
@@ -40,9 +38,8 @@ void Piep() {
         ca_context* k = nullptr;
         return ca_context_create(&k) == CA_SUCCESS ? k : nullptr;
     }();
-    if (kontext &&
-        ca_context_play(kontext, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Zug des Computers",
-                        nullptr) == CA_SUCCESS)
+    if (kontext && ca_context_play(kontext, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Zug des Computers",
+                                   nullptr) == CA_SUCCESS)
         return;
     QApplication::beep();
 }
