@@ -13,6 +13,14 @@ const char* const Stellung[4] = {
     ".RGG",
     "RGRG",
 };
+
+QColor Farbe(char c) {
+    switch (c) {
+    case 'R': return {255, 0, 0};
+    case 'G': return {255, 255, 0};
+    default: return {192, 192, 192};
+    }
+}
 }  // namespace
 
 QPixmap Programmsymbol(int groesse) {
@@ -27,17 +35,24 @@ QPixmap Programmsymbol(int groesse) {
     p.drawRoundedRect(QRectF(0, 0, s, s), rund, rund);
 
     const qreal zelle = s / 4;
-    const qreal rand = qMax<qreal>(0.5, zelle / 10);
-    const qreal stift = qMax<qreal>(1, s / 64);
-    p.setPen(QPen(Qt::black, stift));
-    for (int z = 0; z < 4; ++z) {
+    if (groesse < 20) {
+        // Too small for round discs with outlines: solid dots, a pixel of
+        // ground between them.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const int z = groesse / 4;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) p.fillRect(c * z, r * z, z - 1, z - 1, Farbe(Stellung[r][c]));
+        return bild;
+    }
+    const qreal rand = zelle / 10;
+    // The black outline needs room; below 32 pixels it would swallow the
+    // colours.
+    const qreal stift = groesse >= 32 ? qMax<qreal>(1, s / 64) : 0;
+    p.setPen(stift > 0 ? QPen(Qt::black, stift) : QPen(Qt::NoPen));
+    for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            switch (Stellung[z][c]) {
-            case 'R': p.setBrush(QColor(255, 0, 0)); break;
-            case 'G': p.setBrush(QColor(255, 255, 0)); break;
-            default: p.setBrush(QColor(192, 192, 192)); break;
-            }
-            const QRectF kreis(c * zelle + rand, z * zelle + rand, zelle - 2 * rand, zelle - 2 * rand);
+            p.setBrush(Farbe(Stellung[r][c]));
+            const QRectF kreis(c * zelle + rand, r * zelle + rand, zelle - 2 * rand, zelle - 2 * rand);
             p.drawEllipse(kreis.adjusted(stift / 2, stift / 2, -stift / 2, -stift / 2));
         }
     }

@@ -124,10 +124,10 @@ TEST(Programmsymbol, IsDrawnForTheCommonSizes) {
     for (int groesse : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(groesse);
         EXPECT_EQ(symbol.pixmap(groesse).size(), QSize(groesse, groesse));
-        if (groesse < 32) continue;  // too small for exact colours
-        // Navy ground between the discs; the discs at their centres.
         const QImage bild = Programmsymbol(groesse).toImage();
-        EXPECT_EQ(bild.pixelColor(groesse / 4, groesse / 4), QColor(0, 0, 128));
+        // Navy ground between the discs; the discs at their centres.
+        const int zwischen = groesse < 20 ? groesse / 4 - 1 : groesse / 4;
+        EXPECT_EQ(bild.pixelColor(zwischen, zwischen), QColor(0, 0, 128));
         // Bottom-left disc red, the one beside it yellow, top-left silver.
         EXPECT_EQ(bild.pixelColor(groesse / 8, groesse * 7 / 8), QColor(255, 0, 0));
         EXPECT_EQ(bild.pixelColor(groesse * 3 / 8, groesse * 7 / 8), QColor(255, 255, 0));
