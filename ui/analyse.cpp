@@ -108,7 +108,7 @@ void TFAnalyse::Aktualisieren(const Engine& e) {
     if (tiefe == 0)
         LTiefe->setText(QStringLiteral("–"));
     else if (laeuft_)
-        LTiefe->setText(QStringLiteral("%1 von %2").arg(tiefe).arg(e.Stufe));
+        LTiefe->setText(QStringLiteral("%1 von %2").arg(tiefe).arg(static_cast<int>(e.Stufe)));
     else
         LTiefe->setText(QString::number(tiefe));
 
