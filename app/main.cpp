@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "analyse.h"
 #include "dialoge.h"
+#include "hilfe.h"
+#include "info.h"
+#include "symbol.h"
 #include "tmain.h"
 
 int main(int argc, char** argv) {
@@ -19,15 +23,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    // The engine seeds its generator from the clock and starts with Rechnet
+    // cleared.
+    zorvan::Engine engine;
     QApplication::setApplicationName(zorvan::AnwendungsTitel);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zorvan.Zorvan"));
+    QApplication::setWindowIcon(zorvan::Programmsymbol());
     // Qt's own German texts for its standard dialogs, where installed; the
     // game's own texts do not depend on it.
     QTranslator deutsch;
     if (deutsch.load(QLocale(QLocale::German), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&deutsch);
+    // The help document, compiled into the program.
+    zorvan::THilfe hilfe;
 
-    zorvan::Engine engine;
+    // The windows in their order, all hidden until shown.
     zorvan::TMain Main(engine);
+    Main.Hilfe = &hilfe;
+    zorvan::TAboutBox AboutBox(&Main);
+    zorvan::TFAnalyse FAnalyse(&Main);
+    Main.AboutBox = &AboutBox;
+    Main.FAnalyse = &FAnalyse;
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -47,8 +47,8 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     setFont(Formschrift());
     setModal(false);
 
-    const QStringList beschriftungen = {"Am Zug:", "Tiefe:",     "Fenster:", "Wert:",    "Ergebnis:",
-                                        "Knoten:", "Knoten/s:", "Zeit:",    "Variante:"};
+    const QStringList beschriftungen = {
+        "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};
     const int figurenOben = 10 + 52 + 8;
     const int panelHoehe = figurenOben + (beschriftungen.size() + 1) * Zeilenhoehe + 8;
     setFixedSize(265, 10 + panelHoehe + 10);
@@ -60,8 +60,9 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     Label1->setGeometry(10, 10, 222, 52);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setText(QStringLiteral("So sieht der Computer die Stellung. Während er rechnet, laufen die "
-                                   "Werte mit; danach bleibt die Rechnung seines letzten Zuges stehen."));
+    Label1->setText(
+        QStringLiteral("So sieht der Computer die Stellung. Während er rechnet, laufen die "
+                       "Werte mit; danach bleibt die Rechnung seines letzten Zuges stehen."));
 
     QLabel** werte[] = {&LAmZug, &LTiefe, &LFenster, &LWert, &LErgebnis, &LKnoten, &LTempo, &LZeit, &LVariante};
     for (int i = 0; i < beschriftungen.size(); ++i) {
@@ -119,13 +120,17 @@ void TFAnalyse::Aktualisieren(const Engine& e) {
     LWert->setText(MitVorzeichen(e.AnalyseWert) + QStringLiteral(" für ") + Seitenname(seite_));
     LErgebnis->setText(Ergebnistext(e.AnalyseWert));
 
-    // The best move so far leads the root list; the rest of the line stands
-    // behind it in the root row. The first iteration has no line yet.
+    // The engine's own reading of the line: the best move so far, then the
+    // moves it expects, cut where the game would end. The first iteration
+    // has no line yet.
     QString linie;
-    if (!(laeuft_ && e.Iteration == 1) && e.Zugliste[0].Spalte != 0) {
-        linie = QString::number(e.Zugliste[0].Spalte);
-        for (int k = 1; k < 100 && e.Hauptvariante[0][k] != 0; ++k)
-            linie += QLatin1Char(' ') + QString::number(e.Hauptvariante[0][k]);
+    if (!(laeuft_ && e.Iteration == 1)) {
+        std::array<std::uint8_t, Halbzuege> spalten{};
+        const int n = e.HVarZeigen(spalten);
+        for (int k = 0; k < n; ++k) {
+            if (k > 0) linie += QLatin1Char(' ');
+            linie += QString::number(spalten[k]);
+        }
     }
     LVariante->setText(linie.isEmpty() ? QStringLiteral("–") : linie);
 

@@ -33,10 +33,10 @@ private:
     void Zaehler(const Engine& e, double sekunden);
 
     QElapsedTimer uhr_;
-    QTimer* ticker_;            // refreshes nodes and time during long iterations
+    QTimer* ticker_;  // refreshes nodes and time during long iterations
     const Engine* engine_ = nullptr;
-    bool laeuft_ = false;       // a search is running, timed by uhr_
-    int seite_ = 1;             // the side of the last search (Rot): the score's point of view
+    bool laeuft_ = false;  // a search is running, timed by uhr_
+    int seite_ = 1;        // the side of the last search (Rot): the score's point of view
 };
 
 // A score beyond +-30000 is a decided game: a line of four at ply h below

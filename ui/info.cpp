@@ -23,11 +23,7 @@ QPixmap Spielbild() {
     p.setRenderHint(QPainter::Antialiasing);
     // Rows from the top; R red, B blue, . empty.
     const char* stellung[Zeilen] = {
-        ".......",
-        "...R...",
-        "..BB...",
-        ".RBRR..",
-        "BRBBRB.",
+        ".......", "...R...", "..BB...", ".RBRR..", "BRBBRB.",
     };
     for (int z = 0; z < Zeilen; ++z) {
         for (int s = 0; s < Spalten; ++s) {
@@ -79,8 +75,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     Rechte2 = label(110, 65, 138, 13, QStringLiteral("Rechte vorbehalten"), fett);
     for (QLabel* l : {ProductName, Ausgabe, Rechte1}) schwarz(l);
 
-    Dank = label(8, 82, 113, 33, QStringLiteral("Dank allen, die mitgespielt haben."),
-                 Formschrift());
+    Dank = label(8, 82, 113, 33, QStringLiteral("Dank allen, die mitgespielt haben."), Formschrift());
     Dank->setWordWrap(true);
     Hinweis = label(8, 118, 247, 39,
                     QStringLiteral("Vier in einer Reihe gegen den Computer. Das Spiel braucht kein Netz "

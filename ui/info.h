@@ -18,10 +18,10 @@ public:
     TPanel* Panel1;
     QLabel* ProgramIcon;
     QLabel* ProductName;
-    QLabel* Ausgabe;             // edition
-    QLabel *Rechte1, *Rechte2;   // rights
-    QLabel* Dank;                // credits
-    QLabel* Hinweis;             // notice
+    QLabel* Ausgabe;            // edition
+    QLabel *Rechte1, *Rechte2;  // rights
+    QLabel* Dank;               // credits
+    QLabel* Hinweis;            // notice
     QLabel *Kontakt1, *Kontakt2, *Kontakt3;
     TBitBtn* OKButton;
 

@@ -7,8 +7,12 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include "analyse.h"
 #include "dialoge.h"
 #include "glyphen.h"
+#include "hilfe.h"
+#include "info.h"
+#include "sleeper.h"
 
 namespace zorvan {
 
@@ -34,6 +38,7 @@ TMain::TMain(Engine& engine, QWidget* parent) : QMainWindow(parent), E(engine) {
 
     MenuesAnlegen();
     KnoepfeAnlegen();
+    if constexpr (WartetMitNachrichten) Sleeper1 = new TSleeper(this, 1000);
 
     setMinimumSize(320, 240);
     resize(441, 362);
@@ -229,6 +234,8 @@ void TMain::SteinFallen(Zelle farbe, int spalte) {
 void TMain::Warten(int millisekunden) {
     if (WartenAttrappe)
         WartenAttrappe(millisekunden);
+    else if (Sleeper1)
+        Sleeper1->Delay(millisekunden);
     else
         Schlafen(millisekunden);
 }
@@ -239,7 +246,10 @@ bool TMain::TonAn() { return false; }
 
 void TMain::Piep() { zorvan::Piep(); }
 
-void TMain::AnalyseAnzeigen(const Engine&) { TitelSetzen(); }
+void TMain::AnalyseAnzeigen(const Engine&) {
+    TitelSetzen();
+    if (FAnalyse) FAnalyse->Aktualisieren(E);
+}
 
 QString TMain::Spielstand() const {
     auto name = [](Zelle z) { return z == Rot ? QStringLiteral("Rot") : QStringLiteral("Gelb"); };
@@ -309,9 +319,20 @@ void TMain::Optionen1Click() {
     Brettausgabe(E.Brett);
 }
 
-void TMain::Info1Click() {}
-void TMain::AnalysFenster1Click() {}
-void TMain::Inhalt1Click() {}
+void TMain::Info1Click() {
+    if (AboutBox) AboutBox->exec();
+}
+
+void TMain::AnalysFenster1Click() {
+    if (!FAnalyse) return;
+    FAnalyse->Aktualisieren(E);
+    FAnalyse->show();
+    FAnalyse->raise();
+}
+
+void TMain::Inhalt1Click() {
+    if (Hilfe) Hilfe->Inhalt();
+}
 
 // --- First show and close ---
 
@@ -333,6 +354,11 @@ void TMain::FormShow() {
 bool TMain::FormCloseQuery() { return E.SpielEnde || Bestaetigen(this, "Spiel beenden?"); }
 
 void TMain::FormClose() {}
+
+// The program needs no more help.
+void TMain::FormDestroy() {
+    if (Hilfe) Hilfe->Schliessen();
+}
 
 void TMain::closeEvent(QCloseEvent* e) {
     if (geschlossen_) return e->accept();

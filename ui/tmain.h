@@ -25,12 +25,26 @@ inline constexpr bool WartetMitNachrichten = true;
 inline constexpr bool WartetMitNachrichten = false;
 #endif
 
+class TAboutBox;
+class TFAnalyse;
+class THilfe;
+class TSleeper;
+
 class TMain : public QMainWindow, public Fenster {
     Q_OBJECT
 public:
     explicit TMain(Engine& engine, QWidget* parent = nullptr);
+    ~TMain() override { FormDestroy(); }
 
     Engine& E;
+
+    // The program's other windows, made at start after this one and kept
+    // for the whole run; the help window belongs to the application.
+    TAboutBox* AboutBox = nullptr;
+    TFAnalyse* FAnalyse = nullptr;
+    THilfe* Hilfe = nullptr;
+    // kolm's animation wait; none in kolm32, which sleeps.
+    TSleeper* Sleeper1 = nullptr;
 
     // --- Board view ---
     QWidget* Client;       // the client area below the menu bar
@@ -90,6 +104,7 @@ public:
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
+    void FormDestroy();
 
     // Tests wait in place of the real 100 ms waits; empty: the real wait.
     std::function<void(int millisekunden)> WartenAttrappe;

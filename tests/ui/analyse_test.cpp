@@ -114,14 +114,14 @@ TEST(Analyse, DecidedScoresReadAsMovesToTheEnd) {
         const char* text;
     };
     const Fall faelle[] = {
-        {31999, "Gewinn in 1 Zug"},     // own line with the next move
-        {31997, "Gewinn in 2 Zügen"},   // ply 3: the second own move
-        {31998, "Gewinn in 1 Zug"},     // ply 2: the opponent must play into the top row
-        {-31998, "Verlust in 1 Zug"},   // the opponent's line at ply 2
-        {-31996, "Verlust in 2 Zügen"}, // ... at ply 4, after two own moves
-        {-31999, "Verlust in 1 Zug"},   // the own next move goes into the top row
-        {31901, "Gewinn in 50 Zügen"},  // ply 99, the deepest there is
-        {30000, "offen"},               // a threat, not yet a win
+        {31999, "Gewinn in 1 Zug"},      // own line with the next move
+        {31997, "Gewinn in 2 Zügen"},    // ply 3: the second own move
+        {31998, "Gewinn in 1 Zug"},      // ply 2: the opponent must play into the top row
+        {-31998, "Verlust in 1 Zug"},    // the opponent's line at ply 2
+        {-31996, "Verlust in 2 Zügen"},  // ... at ply 4, after two own moves
+        {-31999, "Verlust in 1 Zug"},    // the own next move goes into the top row
+        {31901, "Gewinn in 50 Zügen"},   // ply 99, the deepest there is
+        {30000, "offen"},                // a threat, not yet a win
         {-30000, "offen"},
         {0, "offen"},
         {-15, "offen"},
@@ -184,8 +184,8 @@ TEST(Analyse, TheNoteStaysAboveTheFigures) {
     Aufbau a(7, 6, 3);
     a.e->ComputerZug();
     EXPECT_EQ(a.analyse.Label1->text(), note);
-    for (QLabel* l : {w.LAmZug, w.LTiefe, w.LFenster, w.LWert, w.LErgebnis, w.LKnoten, w.LTempo, w.LZeit,
-                      w.LVariante}) {
+    for (QLabel* l :
+         {w.LAmZug, w.LTiefe, w.LFenster, w.LWert, w.LErgebnis, w.LKnoten, w.LTempo, w.LZeit, w.LVariante}) {
         EXPECT_GE(l->y(), w.Label1->geometry().bottom());
         EXPECT_LE(l->geometry().bottom(), w.Panel1->height());
         EXPECT_LE(l->geometry().right(), w.Panel1->width());

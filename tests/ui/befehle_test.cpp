@@ -322,3 +322,34 @@ TEST(Befehle, KolmLocksTheCommandsDuringAHumanMove) {
 
 }  // namespace
 }  // namespace zorvan::test
+
+namespace zorvan::test {
+namespace {
+
+// kolm's drop waits through its sleeper, so handlers run meanwhile: a
+// repaint shows the board the move started from, a click is ignored, "S&top"
+// is taken and the drop goes on.
+TEST(Befehle, KolmHandlesMessagesDuringTheDrop) {
+    if (!WartetMitNachrichten) GTEST_SKIP() << "kolm32 blocks in its waits";
+    Hauptfenster h;
+    h.fenster.WartenAttrappe = nullptr;  // the real sleeper
+    h.engine.Stufe = 1;
+    bool geprueft = false;
+    QTimer::singleShot(250, [&] {
+        geprueft = true;
+        EXPECT_TRUE(h.engine.Rechnet);
+        h.fenster.PaintBox1->repaint();  // as the window system asks
+        for (int r = 1; r <= 6; ++r) EXPECT_EQ(h.Farbe(4, r), Silber) << r;
+        h.Klick(1);
+        h.fenster.Stop1->trigger();
+    });
+    h.fenster.Ziehe1Click();
+    EXPECT_TRUE(geprueft);
+    EXPECT_EQ(h.engine.PartieLaenge, 1);
+    EXPECT_EQ(h.engine.Hoehe[1], 0);
+    EXPECT_EQ(h.engine.Hoehe[4], 1);
+    EXPECT_EQ(h.Farbe(4, 1), RotF) << "the drop went on to its end";
+}
+
+}  // namespace
+}  // namespace zorvan::test

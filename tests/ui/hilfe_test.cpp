@@ -18,8 +18,7 @@ namespace {
 
 QStringList Seiten() {
     QStringList seiten;
-    for (const QString& name : QDir(":/hilfe").entryList({"*.html"}, QDir::Files))
-        seiten << "qrc:/hilfe/" + name;
+    for (const QString& name : QDir(":/hilfe").entryList({"*.html"}, QDir::Files)) seiten << "qrc:/hilfe/" + name;
     return seiten;
 }
 
@@ -68,7 +67,8 @@ TEST(Hilfe, EveryLinkLeadsToAPageAndAnchorThatExist) {
         std::set<QString> anker;
         Verweise(*browser.document(), &links, &anker);
         if (seite.endsWith("inhalt.html"))
-            for (const QString& l : links) erreicht.insert(QUrl(seite).resolved(QUrl(l)).adjusted(QUrl::RemoveFragment).toString());
+            for (const QString& l : links)
+                erreicht.insert(QUrl(seite).resolved(QUrl(l)).adjusted(QUrl::RemoveFragment).toString());
         for (const QString& l : links) {
             SCOPED_TRACE(l.toStdString());
             const QUrl ziel = QUrl(seite).resolved(QUrl(l));
@@ -95,12 +95,14 @@ TEST(Hilfe, ExplainsEveryMenuItemButtonAndShortcut) {
     QTextBrowser b;
     b.setSource(QUrl("qrc:/hilfe/menue.html"));
     const QString text = b.toPlainText();
-    const char* eintraege[] = {"Neu",          "Speichern",   "Laden",       "Rechne",      "Zug vor",
-                               "Zug zurück",   "Gehe zu Zug", "Computer-Computer", "Beenden", "Optionen",
-                               "Analyse Fenster", "7 x 6 Feld", "7 x 7 Feld", "9 x 8 Feld",  "Autoantwort",
-                               "Inhalt",       "Info",        "Stop",        "Neues Spiel", "F2",
-                               "Strg+R",       "Strg+V",      "Strg+Z",      "Strg+G",      "Alt+F4",
-                               "Strg+O",       "Strg+A",      "Du gibst auf?", "Spiel beenden?"};
+    const char* eintraege[] = {"Neu",           "Speichern",  "Laden",           "Rechne",
+                               "Zug vor",       "Zug zurück", "Gehe zu Zug",     "Computer-Computer",
+                               "Beenden",       "Optionen",   "Analyse Fenster", "7 x 6 Feld",
+                               "7 x 7 Feld",    "9 x 8 Feld", "Autoantwort",     "Inhalt",
+                               "Info",          "Stop",       "Neues Spiel",     "F2",
+                               "Strg+R",        "Strg+V",     "Strg+Z",          "Strg+G",
+                               "Alt+F4",        "Strg+O",     "Strg+A",          "Du gibst auf?",
+                               "Spiel beenden?"};
     for (const char* e : eintraege) EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e;
 
     b.setSource(QUrl("qrc:/hilfe/spielen.html"));

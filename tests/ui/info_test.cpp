@@ -5,12 +5,12 @@
 #include "drucken.h"
 
 #include <QApplication>
-#include <functional>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <functional>
 
 #include "analyse.h"
 #include "bitbtn.h"

@@ -95,7 +95,8 @@ TEST(Sleeper, AWaitOfZeroReturnsAtOnce) {
     TSleeper s;
     Zaehler z(s);
     bool gelaufen = false;
-    QMetaObject::invokeMethod(&s, [&] { gelaufen = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &s, [&] { gelaufen = true; }, Qt::QueuedConnection);
     s.Delay(0);
     EXPECT_EQ(s.Interval(), 0);
     EXPECT_FALSE(gelaufen);  // no message was handled: there was no wait
