@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 // Debian's SimpleIni header carries its implementation; the file is taken
 // as plain bytes.
 #define SI_NO_CONVERSION
@@ -17,9 +19,10 @@ namespace {
 
 constexpr const char* Abschnitt = "Optionen";
 
-// Appended as a last section while a file is updated: SimpleIni keeps a
-// comment only before a section or key, so comments at the end of the file
-// would otherwise be lost. The line is taken out of the result again.
+// Appended as a last, empty section while a file is updated: SimpleIni
+// keeps a comment only before a section or key, so comments at the end of
+// the file would otherwise be lost. Its line is taken out of the result.
+constexpr const char* Endabschnitt = "\x7fzorvan-ende\x7f";
 constexpr std::string_view Endmarke = "[\x7fzorvan-ende\x7f]\n";
 
 int Ziffer(char c, int basis) {
@@ -29,12 +32,29 @@ int Ziffer(char c, int basis) {
     return -1;
 }
 
+bool Zeilenende(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
 // Windows INI files are case-insensitive (CSimpleIniA compares without
 // case); one value per key, the last of a repeated key; no multi-line
 // values, so no value can swallow the lines after it.
 void Laden(CSimpleIniA& ini, std::string_view text) {
+    // SimpleIni skips a section line without its "]" but gives the keys
+    // after it a section name that runs over the line end; written back,
+    // that name breaks the file further with every write. Such a line is
+    // blanked out, so its keys stay in the section before it.
+    std::string geladen(text);
+    const std::size_t anfang = geladen.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // SimpleIni skips the BOM
+    for (std::size_t i = anfang; i < geladen.size(); ++i) {
+        if (i > anfang && !Zeilenende(geladen[i - 1])) continue;
+        std::size_t k = i;
+        while (k < geladen.size() && (geladen[k] == ' ' || geladen[k] == '\t')) ++k;
+        if (k == geladen.size() || geladen[k] != '[') continue;
+        std::size_t ende = k;
+        while (ende < geladen.size() && geladen[ende] != ']' && !Zeilenende(geladen[ende])) ++ende;
+        if (ende == geladen.size() || geladen[ende] != ']') std::fill(geladen.begin() + k, geladen.begin() + ende, ' ');
+    }
     ini.SetSpaces(false);
-    ini.LoadData(text.data(), text.size());
+    ini.LoadData(geladen.data(), geladen.size());
 }
 
 bool Lesbar(const QString& pfad, QByteArray& inhalt) {
@@ -116,8 +136,10 @@ Einstellungen LiesEinstellungen(const QString& pfad) {
 }
 
 std::string EinstellungenEinfuegen(std::string_view text, const Einstellungen& e) {
-    // A file that already holds the marker line goes without it.
-    const bool markieren = text.find(Endmarke) == std::string_view::npos;
+    // A file that has a section of the marker's name goes without it.
+    CSimpleIniA probe;
+    Laden(probe, text);
+    const bool markieren = probe.GetSectionSize(Endabschnitt) < 0;
     std::string geladen(text);
     if (markieren) {
         geladen += '\n';
@@ -138,16 +160,25 @@ std::string EinstellungenEinfuegen(std::string_view text, const Einstellungen& e
 
     std::string ergebnis;
     ini.Save(ergebnis, false);
-    if (markieren) {
-        const auto stelle = ergebnis.find(Endmarke);
-        if (stelle != std::string::npos) {
-            ergebnis.erase(stelle, Endmarke.size());
-            // First in the file it carries no comment, only the blank
-            // lines SimpleIni puts before the next section.
-            if (stelle == 0) ergebnis.erase(0, ergebnis.find_first_not_of('\n'));
-        }
+    // Only a section line can be the marker's: keys and comments never
+    // begin with "[".
+    auto stelle = markieren ? ergebnis.find(Endmarke) : std::string::npos;
+    while (stelle != std::string::npos && stelle > 0 && ergebnis[stelle - 1] != '\n')
+        stelle = ergebnis.find(Endmarke, stelle + 1);
+    if (stelle == std::string::npos) return ergebnis;
+    // Out with the marker line and the blank lines after it. What comes
+    // before it ends with the blank lines that separate sections, or with
+    // the end comment, which then belongs to the section after it: the file
+    // is what SimpleIni writes when it reads it again.
+    std::string nachher = ergebnis.substr(stelle + Endmarke.size());
+    nachher.erase(0, nachher.find_first_not_of('\n'));
+    ergebnis.erase(stelle);
+    if (nachher.empty()) {
+        ergebnis.erase(ergebnis.find_last_not_of('\n') + 1);
+        if (!ergebnis.empty()) ergebnis += '\n';
+        return ergebnis;
     }
-    return ergebnis;
+    return ergebnis + nachher;
 }
 
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e) {

@@ -183,7 +183,8 @@ TEST(Einstellungen, AnderesBleibt) {
 }
 
 // Files no one wrote by hand: read without crashing or hanging, and a write
-// afterwards gives a file that reads back what was written.
+// afterwards gives a file that reads back what was written and keeps its
+// lines when written again.
 TEST(Einstellungen, SchlechteDateien) {
     std::mt19937 zufall(9);
     std::string binaer(4096, '\0');
@@ -210,7 +211,13 @@ TEST(Einstellungen, SchlechteDateien) {
         {"BOM", "\xEF\xBB\xBF[Optionen]\nStufe=7\n", stufe7},
         {"megabytes of sections", gross, stufe7},
         {"one line of megabytes", lang, vorgabe},
-        {"lines without =", "[Optionen]\nStufe\nTon\n[Optionen\nStufe 7\n", vorgabe},
+        {"lines without =", "[Optionen]\nStufe\nTon\nStufe 7\n", vorgabe},
+        {"section line without ]", "[Optionen]\nStufe=5\n  [Andere\nTon=1\n", [] {
+             Einstellungen e;
+             e.Stufe = 5;
+             e.Ton = true;
+             return e;
+         }()},
         {"key twice: the last one", "[Optionen]\nStufe=3\nStufe=5\n", stufe5},
         {"section twice", "[Optionen]\nStufe=5\n[Andere]\nStufe=9\n[optionen]\nTon=abc\n", stufe5},
         {"huge numbers", "[Optionen]\nStufe=99999999999999999999999999\nTon=$FFFFFFFFFF\n", vorgabe},
@@ -231,6 +238,10 @@ TEST(Einstellungen, SchlechteDateien) {
         ErwarteGleich(LiesEinstellungen(pfad), f.erwartet);
         ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
         ErwarteGleich(LiesEinstellungen(pfad), Beispiel);
+        // and a second write changes no line
+        const std::string einmal = Inhalt(pfad);
+        ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
+        EXPECT_EQ(Zeilen(Inhalt(pfad)), Zeilen(einmal));
     }
 }
 
