@@ -93,6 +93,22 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
     Rueckgabe->setFocusPolicy(Qt::NoFocus);
     Rueckgabe->hide();
 
+    const std::pair<QWidget*, const char*> namen[] = {
+        {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}, {GroupBox1, "GroupBox1"}, {Label3, "Label3"},
+        {SSpalten, "SSpalten"}, {Label9, "Label9"}, {SZeilen, "SZeilen"}, {GroupBox2, "GroupBox2"},
+        {Label6, "Label6"}, {SEStufe, "SEStufe"}, {CBObenVerliert, "CBObenVerliert"}, {CBTon, "CBTon"},
+        {Rueckgabe, "Rueckgabe"}};
+    for (const auto& [w, name] : namen) w->setObjectName(name);
+
+    // The frame's top line runs through the caption, so the controls at
+    // their places sit inside it (the default style puts the caption above
+    // a frame that starts where the first controls are). Set last: controls
+    // created under a box with a style sheet lose the dialog's font.
+    for (QGroupBox* box : {GroupBox1, GroupBox2})
+        box->setStyleSheet(
+            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+            "QGroupBox::title { subcontrol-origin: margin; left: 7px; top: -1px; padding: 0 2px; }");
+
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
         accept();

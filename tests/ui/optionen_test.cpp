@@ -147,7 +147,7 @@ TEST_F(Optionen, Ton) {
 
 // The design values the program starts from.
 TEST_F(Optionen, Aufbau) {
-    const TFOptionen neu(engine, {});
+    TFOptionen neu(engine, {});
     EXPECT_EQ(neu.objectName(), "FOptionen");
     EXPECT_EQ(neu.windowTitle(), "Optionen");
     EXPECT_EQ(neu.size(), QSize(357, 116));
@@ -160,4 +160,11 @@ TEST_F(Optionen, Aufbau) {
     EXPECT_EQ(neu.SEStufe->value(), 2);
     EXPECT_EQ(neu.Rueckgabe->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(neu.Rueckgabe->isHidden());
+
+    // Every control in the dialog's small font, also once style sheets
+    // have been applied at the first show: wider text is cut off.
+    neu.show();
+    for (const QWidget* w : neu.findChildren<QWidget*>())
+        EXPECT_EQ(w->font().pixelSize(), 11) << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+    neu.hide();
 }
