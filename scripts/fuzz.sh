@@ -30,5 +30,5 @@ clang++ -std=c++20 -g -O1 -fPIC -Wall -Wextra -Wpedantic \
   -Iui fuzz/einstellungen_fuzz.cpp ui/einstellungen.cpp \
   $(pkg-config --cflags --libs Qt6Core) \
   -o build-fuzz/einstellungen_fuzz
-build-fuzz/einstellungen_fuzz -runs="$runs" -max_len=8192 -timeout=10 \
+build-fuzz/einstellungen_fuzz -runs="$runs" -max_len=8192 -timeout=10 -artifact_prefix=build-fuzz/ \
   -dict=fuzz/einstellungen.dict -print_final_stats=1 build-fuzz/corpus
