@@ -1,0 +1,170 @@
+// The options dialog, driven while its modal loop runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "optionen.h"
+
+using namespace zorvan;
+
+namespace {
+
+void Taste(QWidget* ziel, int taste) {
+    QKeyEvent druecken(QEvent::KeyPress, taste, Qt::NoModifier);
+    QKeyEvent loslassen(QEvent::KeyRelease, taste, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &druecken);
+    QApplication::sendEvent(ziel, &loslassen);
+}
+
+class Optionen : public testing::Test {
+protected:
+    Optionen() {
+        // As the main window leaves it at start.
+        engine.Stufe = 4;
+        dialog.SEStufe->setValue(4);
+    }
+
+    // Opens the dialog as the options command does and lets bedienung act
+    // on it once it is shown.
+    bool Bedienen(std::function<void()> bedienung) {
+        QTimer::singleShot(0, &dialog, [this, bedienung] {
+            EXPECT_TRUE(dialog.isVisible());
+            bedienung();
+        });
+        // Fails the test instead of hanging it when the dialog stays open.
+        QTimer::singleShot(10000, &dialog, [this] {
+            if (!dialog.isVisible()) return;
+            ADD_FAILURE() << "the dialog did not close";
+            dialog.done(QDialog::Rejected);
+        });
+        return dialog.NewGameNeed();
+    }
+
+    Engine engine;
+    int groessen = 0;  // calls of the main window's FormResize
+    TFOptionen dialog{engine, [this] { ++groessen; }};
+};
+
+}  // namespace
+
+TEST_F(Optionen, NurDieStufe) {
+    EXPECT_FALSE(Bedienen([this] {
+        dialog.SEStufe->setValue(9);
+        dialog.BitBtn1->click();
+    }));
+    EXPECT_EQ(engine.Stufe, 9);
+    EXPECT_FALSE(engine.ObenVerliert);
+    EXPECT_EQ(engine.Spalten, 7);
+    EXPECT_EQ(engine.Zeilen, 6);
+    EXPECT_EQ(groessen, 1);
+}
+
+TEST_F(Optionen, EnterIstOk) {
+    EXPECT_FALSE(Bedienen([this] {
+        dialog.SEStufe->setValue(6);
+        Taste(&dialog, Qt::Key_Return);
+    }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(engine.Stufe, 6);
+    EXPECT_EQ(groessen, 1);
+}
+
+// Back to the earlier state, by mouse and by keyboard: still a new game.
+TEST_F(Optionen, ObenVerliertZweimal) {
+    EXPECT_TRUE(Bedienen([this] {
+        dialog.CBObenVerliert->click();
+        Taste(dialog.CBObenVerliert, Qt::Key_Space);
+        EXPECT_FALSE(dialog.CBObenVerliert->isChecked());
+        dialog.BitBtn1->click();
+    }));
+    EXPECT_FALSE(engine.ObenVerliert);
+    EXPECT_EQ(groessen, 1);
+
+    EXPECT_TRUE(Bedienen([this] {
+        Taste(dialog.CBObenVerliert, Qt::Key_Space);
+        dialog.BitBtn1->click();
+    }));
+    EXPECT_TRUE(engine.ObenVerliert);
+}
+
+// The Cancel button, Esc and the close box all put back what the dialog
+// showed when it opened, and change no game setting.
+TEST_F(Optionen, Abbrechen) {
+    const std::vector<std::pair<std::string, std::function<void(TFOptionen&)>>> wege = {
+        {"button", [](TFOptionen& d) { d.BitBtn2->click(); }},
+        {"Esc", [](TFOptionen& d) { Taste(&d, Qt::Key_Escape); }},
+        {"close box", [](TFOptionen& d) { d.close(); }},
+    };
+    // Opened and accepted once, so there is a state to return to.
+    Bedienen([this] {
+        dialog.SEStufe->setValue(7);
+        dialog.CBTon->click();
+        dialog.BitBtn1->click();
+    });
+    groessen = 0;
+
+    for (const auto& [name, weg] : wege) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Bedienen([this, weg] {
+            dialog.SEStufe->setValue(11);
+            dialog.CBObenVerliert->click();
+            dialog.CBTon->click();
+            dialog.SSpalten->setValue(9);
+            weg(dialog);
+        }));
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(dialog.SEStufe->value(), 7);
+        EXPECT_FALSE(dialog.CBObenVerliert->isChecked());
+        EXPECT_TRUE(dialog.CBTon->isChecked());
+        EXPECT_EQ(dialog.SSpalten->value(), 7);
+        EXPECT_FALSE(dialog.Rueckgabe->isChecked());
+        EXPECT_EQ(engine.Stufe, 7);
+        EXPECT_FALSE(engine.ObenVerliert);
+        EXPECT_EQ(groessen, 0);
+    }
+}
+
+TEST_F(Optionen, Ton) {
+    EXPECT_FALSE(Bedienen([this] {
+        dialog.CBTon->click();
+        dialog.BitBtn1->click();
+    }));
+    EXPECT_TRUE(dialog.CBTon->isChecked());
+
+    EXPECT_FALSE(Bedienen([this] {
+        dialog.CBTon->click();
+        EXPECT_FALSE(dialog.CBTon->isChecked());
+        dialog.BitBtn2->click();
+    }));
+    EXPECT_TRUE(dialog.CBTon->isChecked());
+}
+
+// The design values the program starts from.
+TEST_F(Optionen, Aufbau) {
+    TFOptionen neu(engine, {});
+    EXPECT_EQ(neu.objectName(), "FOptionen");
+    EXPECT_EQ(neu.windowTitle(), "Optionen");
+    EXPECT_EQ(neu.size(), QSize(357, 116));
+    EXPECT_EQ(neu.BitBtn2->text(), sizeof(Ganzzahl) == 2 ? "Abbruch" : "Abbrechen");
+    EXPECT_TRUE(neu.BitBtn1->isDefault());
+    EXPECT_EQ(neu.SSpalten->value(), 7);
+    EXPECT_EQ(neu.SZeilen->value(), 6);
+    EXPECT_FALSE(neu.SSpalten->isEnabled());
+    EXPECT_FALSE(neu.SZeilen->isEnabled());
+    EXPECT_EQ(neu.SEStufe->value(), 2);
+    EXPECT_EQ(neu.Rueckgabe->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(neu.Rueckgabe->isHidden());
+
+    // Every control in the dialog's small font, also once style sheets
+    // have been applied at the first show: wider text is cut off.
+    neu.show();
+    for (const QWidget* w : neu.findChildren<QWidget*>())
+        EXPECT_EQ(w->font().pixelSize(), 11) << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+    neu.hide();
+}

@@ -1,0 +1,177 @@
+#include "optionen.h"
+
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace zorvan {
+namespace {
+
+// The glyphs of the OK and Cancel buttons: a green check mark, a red cross.
+QIcon Glyphe(bool ok) {
+    QPixmap bild(18, 18);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ok ? QColor(0, 128, 0) : QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (ok) {
+        const QPointF haken[] = {{3, 9.5}, {7, 13.5}, {15, 4}};
+        p.drawPolyline(haken, 3);
+    } else {
+        p.drawLine(QPointF(4, 4), QPointF(14, 14));
+        p.drawLine(QPointF(14, 4), QPointF(4, 14));
+    }
+    return QIcon(bild);
+}
+
+QLabel* Beschriftung(const QString& text, QWidget* eltern, int x, int y, int b, int h) {
+    auto* label = new QLabel(text, eltern);
+    label->setGeometry(x, y, b, h);
+    return label;
+}
+
+QSpinBox* Drehfeld(QWidget* eltern, int x, int y, int von, int bis, int wert) {
+    auto* feld = new QSpinBox(eltern);
+    feld->setGeometry(x, y, 40, 22);
+    feld->setRange(von, bis);
+    feld->setValue(wert);
+    return feld;
+}
+
+QCheckBox* Ankreuzfeld(const QString& text, QWidget* eltern, int x, int y) {
+    auto* feld = new QCheckBox(text, eltern);
+    feld->setGeometry(x, y, 97, 17);
+    return feld;
+}
+
+}  // namespace
+
+TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      engine_(engine),
+      formResize_(std::move(formResize)) {
+    setObjectName("FOptionen");
+    setWindowTitle("Optionen");
+    setFixedSize(357, 116);
+    // "MS Sans Serif" where it exists, else a sans-serif of its width.
+    QFont schrift;
+    schrift.setFamilies({"MS Sans Serif", "Nimbus Sans", "Liberation Sans", "Arial", "Helvetica"});
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPixelSize(11);
+    setFont(schrift);
+
+    // Created in tab order.
+    BitBtn1 = new QPushButton(Glyphe(true), "OK", this);
+    BitBtn1->setGeometry(254, 15, 90, 30);
+    BitBtn1->setDefault(true);
+#if defined(ZORVAN_INT16)
+    BitBtn2 = new QPushButton(Glyphe(false), "Abbruch", this);
+#else
+    BitBtn2 = new QPushButton(Glyphe(false), "Abbrechen", this);
+#endif
+    BitBtn2->setGeometry(254, 55, 90, 30);
+
+    GroupBox1 = new QGroupBox("Feldgrösse", this);
+    GroupBox1->setGeometry(10, 10, 114, 92);
+    Label3 = Beschriftung("Spalten:", GroupBox1, 10, 25, 39, 13);
+    SSpalten = Drehfeld(GroupBox1, 60, 20, MinSpalten, MaxSpalten, 7);
+    Label9 = Beschriftung("Zeilen:", GroupBox1, 10, 63, 32, 13);
+    SZeilen = Drehfeld(GroupBox1, 60, 56, MinZeilen, MaxZeilen, 6);
+    // The board size changes only through the main window's presets.
+    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(SSpalten),
+                       static_cast<QWidget*>(Label9), static_cast<QWidget*>(SZeilen)})
+        w->setEnabled(false);
+
+    GroupBox2 = new QGroupBox("Spiel", this);
+    GroupBox2->setGeometry(134, 10, 110, 91);
+    Label6 = Beschriftung("Stufe:", GroupBox2, 10, 25, 28, 13);
+    SEStufe = Drehfeld(GroupBox2, 56, 20, 1, 12, 2);
+    CBObenVerliert = Ankreuzfeld("&Oben verliert", GroupBox2, 10, 47);
+    CBTon = Ankreuzfeld("&Ton", GroupBox2, 10, 67);
+
+    Rueckgabe = Ankreuzfeld("Rueckgabe", this, 256, 88);
+    Rueckgabe->setFocusPolicy(Qt::NoFocus);
+    Rueckgabe->hide();
+
+    const std::pair<QWidget*, const char*> namen[] = {
+        {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}, {GroupBox1, "GroupBox1"}, {Label3, "Label3"},
+        {SSpalten, "SSpalten"}, {Label9, "Label9"}, {SZeilen, "SZeilen"}, {GroupBox2, "GroupBox2"},
+        {Label6, "Label6"}, {SEStufe, "SEStufe"}, {CBObenVerliert, "CBObenVerliert"}, {CBTon, "CBTon"},
+        {Rueckgabe, "Rueckgabe"}};
+    for (const auto& [w, name] : namen) w->setObjectName(name);
+
+    // The frame's top line runs through the caption, so the controls at
+    // their places sit inside it (the default style puts the caption above
+    // a frame that starts where the first controls are). Set last: controls
+    // created under a box with a style sheet lose the dialog's font.
+    for (QGroupBox* box : {GroupBox1, GroupBox2})
+        box->setStyleSheet(
+            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+            "QGroupBox::title { subcontrol-origin: margin; left: 7px; top: -1px; padding: 0 2px; }");
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        BitBtn1Click();
+        accept();
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, &TFOptionen::reject);
+    // clicked, not toggled: a click that brings the box back to its earlier
+    // state counts as well, and Cancel restoring the box does not.
+    connect(CBObenVerliert, &QCheckBox::clicked, this, &TFOptionen::CBObenVerliertClick);
+    connect(SSpalten, &QSpinBox::valueChanged, this, &TFOptionen::SSpaltenChange);
+    connect(SZeilen, &QSpinBox::valueChanged, this, &TFOptionen::SZeilenChange);
+}
+
+bool TFOptionen::NewGameNeed() {
+    Rueckgabe->setChecked(false);
+    exec();
+    return Rueckgabe->isChecked();
+}
+
+void TFOptionen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;  // restored by the window system
+    if (QScreen* bildschirm = screen()) {
+        QRect rahmen = frameGeometry();
+        rahmen.moveCenter(bildschirm->availableGeometry().center());
+        move(rahmen.topLeft());
+    }
+    FormShow();
+}
+
+void TFOptionen::FormShow() {
+    AltSpalten = static_cast<Ganzzahl>(SSpalten->value());
+    AltZeilen = static_cast<Ganzzahl>(SZeilen->value());
+    AltStufe = static_cast<Ganzzahl>(SEStufe->value());
+    AltTon = CBTon->isChecked();
+    AltObenVerliert = CBObenVerliert->isChecked();
+}
+
+void TFOptionen::BitBtn1Click() {
+    engine_.Spalten = static_cast<std::uint8_t>(SSpalten->value());
+    engine_.Zeilen = static_cast<std::uint8_t>(SZeilen->value());
+    engine_.Stufe = static_cast<std::uint8_t>(SEStufe->value());
+    engine_.ObenVerliert = CBObenVerliert->isChecked();
+    if (formResize_) formResize_();
+}
+
+void TFOptionen::BitBtn2Click() {
+    SSpalten->setValue(AltSpalten);
+    SZeilen->setValue(AltZeilen);
+    SEStufe->setValue(AltStufe);
+    CBTon->setChecked(AltTon);
+    CBObenVerliert->setChecked(AltObenVerliert);
+    Rueckgabe->setChecked(false);
+}
+
+void TFOptionen::CBObenVerliertClick() { Rueckgabe->setChecked(true); }
+
+void TFOptionen::SSpaltenChange() {}
+
+void TFOptionen::SZeilenChange() {}
+
+void TFOptionen::reject() {
+    BitBtn2Click();
+    QDialog::reject();
+}
+
+}  // namespace zorvan
