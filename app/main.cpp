@@ -10,8 +10,10 @@
 
 #include "analyse.h"
 #include "dialoge.h"
+#include "einstellungen.h"
 #include "hilfe.h"
 #include "info.h"
+#include "optionen.h"
 #include "symbol.h"
 #include "tmain.h"
 
@@ -40,8 +42,12 @@ int main(int argc, char** argv) {
     // The windows in their order, all hidden until shown.
     zorvan::TMain Main(engine);
     Main.Hilfe = &hilfe;
+    Main.Einstellungspfad = zorvan::EinstellungsDatei(QCoreApplication::applicationFilePath());
+    zorvan::TFOptionen FOptionen(
+        engine, [&Main] { Main.FormResize(); }, &Main);
     zorvan::TAboutBox AboutBox(&Main);
     zorvan::TFAnalyse FAnalyse(&Main);
+    Main.FOptionen = &FOptionen;
     Main.AboutBox = &AboutBox;
     Main.FAnalyse = &FAnalyse;
     // Closing the main window ends the program, whatever else is open.

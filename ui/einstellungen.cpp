@@ -100,9 +100,7 @@ std::int32_t LiesGanzzahl(std::string_view text, std::int32_t vorgabe) {
     return static_cast<std::int32_t>(negativ ? -wert : wert);
 }
 
-bool LiesSchalter(std::string_view text, bool vorgabe) {
-    return LiesGanzzahl(text, vorgabe ? 1 : 0) != 0;
-}
+bool LiesSchalter(std::string_view text, bool vorgabe) { return LiesGanzzahl(text, vorgabe ? 1 : 0) != 0; }
 
 QString EinstellungsDatei(const QString& programmPfad) {
     const QFileInfo programm(programmPfad);

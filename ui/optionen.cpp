@@ -78,8 +78,8 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
     Label9 = Beschriftung("Zeilen:", GroupBox1, 10, 63, 32, 13);
     SZeilen = Drehfeld(GroupBox1, 60, 56, MinZeilen, MaxZeilen, 6);
     // The board size changes only through the main window's presets.
-    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(SSpalten),
-                       static_cast<QWidget*>(Label9), static_cast<QWidget*>(SZeilen)})
+    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(SSpalten), static_cast<QWidget*>(Label9),
+                       static_cast<QWidget*>(SZeilen)})
         w->setEnabled(false);
 
     GroupBox2 = new QGroupBox("Spiel", this);
@@ -93,11 +93,19 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
     Rueckgabe->setFocusPolicy(Qt::NoFocus);
     Rueckgabe->hide();
 
-    const std::pair<QWidget*, const char*> namen[] = {
-        {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}, {GroupBox1, "GroupBox1"}, {Label3, "Label3"},
-        {SSpalten, "SSpalten"}, {Label9, "Label9"}, {SZeilen, "SZeilen"}, {GroupBox2, "GroupBox2"},
-        {Label6, "Label6"}, {SEStufe, "SEStufe"}, {CBObenVerliert, "CBObenVerliert"}, {CBTon, "CBTon"},
-        {Rueckgabe, "Rueckgabe"}};
+    const std::pair<QWidget*, const char*> namen[] = {{BitBtn1, "BitBtn1"},
+                                                      {BitBtn2, "BitBtn2"},
+                                                      {GroupBox1, "GroupBox1"},
+                                                      {Label3, "Label3"},
+                                                      {SSpalten, "SSpalten"},
+                                                      {Label9, "Label9"},
+                                                      {SZeilen, "SZeilen"},
+                                                      {GroupBox2, "GroupBox2"},
+                                                      {Label6, "Label6"},
+                                                      {SEStufe, "SEStufe"},
+                                                      {CBObenVerliert, "CBObenVerliert"},
+                                                      {CBTon, "CBTon"},
+                                                      {Rueckgabe, "Rueckgabe"}};
     for (const auto& [w, name] : namen) w->setObjectName(name);
 
     // The frame's top line runs through the caption, so the controls at

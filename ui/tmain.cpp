@@ -1,5 +1,7 @@
 #include "tmain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,9 +11,11 @@
 
 #include "analyse.h"
 #include "dialoge.h"
+#include "einstellungen.h"
 #include "glyphen.h"
 #include "hilfe.h"
 #include "info.h"
+#include "optionen.h"
 #include "sleeper.h"
 
 namespace zorvan {
@@ -242,7 +246,7 @@ void TMain::Warten(int millisekunden) {
 
 void TMain::Sanduhr(bool an) { zorvan::Sanduhr(an); }
 
-bool TMain::TonAn() { return false; }
+bool TMain::TonAn() { return FOptionen && FOptionen->CBTon->isChecked(); }
 
 void TMain::Piep() { zorvan::Piep(); }
 
@@ -310,11 +314,17 @@ void TMain::Feldgroesse(int spalten, int zeilen) {
     if (!E.SpielEnde && !Bestaetigen(this, "Du gibst auf?")) return;
     E.Spalten = static_cast<std::uint8_t>(spalten);
     E.Zeilen = static_cast<std::uint8_t>(zeilen);
+    // The dialog shows the size in use.
+    if (FOptionen) {
+        FOptionen->SSpalten->setValue(spalten);
+        FOptionen->SZeilen->setValue(zeilen);
+    }
     E.NeuesSpiel();
     FormResize();
 }
 
 void TMain::Optionen1Click() {
+    if (FOptionen && FOptionen->NewGameNeed()) E.NeuesSpiel();
     AnalyseAnzeigen(E);
     Brettausgabe(E.Brett);
 }
@@ -343,17 +353,45 @@ void TMain::showEvent(QShowEvent* e) {
     FormShow();
 }
 
+// Every run starts on 7 x 6; the level and the rule are read back through
+// the dialog's controls, so a stored level out of range is clamped.
 void TMain::FormShow() {
+    const Einstellungen gelesen = Einstellungspfad.isEmpty() ? Einstellungen{} : LiesEinstellungen(Einstellungspfad);
     E.Spalten = 7;
     E.Zeilen = 6;
-    E.Stufe = 4;
+    if (FOptionen) {
+        FOptionen->SSpalten->setValue(7);
+        FOptionen->SZeilen->setValue(6);
+        FOptionen->SEStufe->setValue(gelesen.Stufe);
+        E.Stufe = static_cast<std::uint8_t>(FOptionen->SEStufe->value());
+        FOptionen->CBObenVerliert->setChecked(gelesen.ObenVerliert);
+        E.ObenVerliert = FOptionen->CBObenVerliert->isChecked();
+        FOptionen->CBTon->setChecked(gelesen.Ton);
+    } else {
+        E.Stufe = static_cast<std::uint8_t>(std::clamp(gelesen.Stufe, 1, 12));
+        E.ObenVerliert = gelesen.ObenVerliert;
+    }
+    Autoantwort1->setChecked(gelesen.Autoantwort);
     E.NeuesSpiel();
     FormResize();
 }
 
 bool TMain::FormCloseQuery() { return E.SpielEnde || Bestaetigen(this, "Spiel beenden?"); }
 
-void TMain::FormClose() {}
+// The rule is written as the game uses it, not as the dialog shows it. A
+// file that cannot be written is reported, and the program still ends.
+void TMain::FormClose() {
+    if (Einstellungspfad.isEmpty()) return;
+    Einstellungen werte;
+    werte.Spalten = E.Spalten;
+    werte.Zeilen = E.Zeilen;
+    werte.Stufe = E.Stufe;
+    werte.ObenVerliert = E.ObenVerliert;
+    werte.Ton = TonAn();
+    werte.Autoantwort = Autoantwort1->isChecked();
+    const QString fehler = SchreibeEinstellungen(Einstellungspfad, werte);
+    if (!fehler.isEmpty()) FehlerMelden(this, fehler);
+}
 
 // The program needs no more help.
 void TMain::FormDestroy() {

@@ -27,6 +27,7 @@ inline constexpr bool WartetMitNachrichten = false;
 
 class TAboutBox;
 class TFAnalyse;
+class TFOptionen;
 class THilfe;
 class TSleeper;
 
@@ -40,9 +41,12 @@ public:
 
     // The program's other windows, made at start after this one and kept
     // for the whole run; the help window belongs to the application.
+    TFOptionen* FOptionen = nullptr;
     TAboutBox* AboutBox = nullptr;
     TFAnalyse* FAnalyse = nullptr;
     THilfe* Hilfe = nullptr;
+    // The settings file; empty: none (tests).
+    QString Einstellungspfad;
     // kolm's animation wait; none in kolm32, which sleeps.
     TSleeper* Sleeper1 = nullptr;
 

@@ -71,18 +71,47 @@ TEST(Zahlen, Regel) {
         std::int32_t wert;  // with default -99
     };
     const Fall faelle[] = {
-        {"20", 20}, {"0", 0}, {"-3", -3}, {"+7", 7}, {"-0", 0}, {"007", 7},
-        {" 5", 5}, {"   -12", -12},
-        {"0x0A", 10}, {"0XfF", 255}, {"$A", 10}, {"$7FFFFFFF", 2147483647},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"20", 20},
+        {"0", 0},
+        {"-3", -3},
+        {"+7", 7},
+        {"-0", 0},
+        {"007", 7},
+        {" 5", 5},
+        {"   -12", -12},
+        {"0x0A", 10},
+        {"0XfF", 255},
+        {"$A", 10},
+        {"$7FFFFFFF", 2147483647},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
         // not numbers
-        {"", -99}, {" ", -99}, {"abc", -99}, {"5 ", -99}, {"5x", -99}, {"1e3", -99},
-        {"+", -99}, {"-", -99}, {"+-5", -99}, {"--5", -99}, {"- 5", -99},
-        {"$", -99}, {"0x", -99}, {"$G", -99}, {"0x-5", -99}, {"-$A", -99}, {"$ A", -99},
-        {"\t5", -99}, {"5\n", -99}, {"1.5", -99},
+        {"", -99},
+        {" ", -99},
+        {"abc", -99},
+        {"5 ", -99},
+        {"5x", -99},
+        {"1e3", -99},
+        {"+", -99},
+        {"-", -99},
+        {"+-5", -99},
+        {"--5", -99},
+        {"- 5", -99},
+        {"$", -99},
+        {"0x", -99},
+        {"$G", -99},
+        {"0x-5", -99},
+        {"-$A", -99},
+        {"$ A", -99},
+        {"\t5", -99},
+        {"5\n", -99},
+        {"1.5", -99},
         // out of the 32-bit range
-        {"2147483648", -99}, {"-2147483649", -99}, {"$80000000", -99},
-        {"0xFFFFFFFF", -99}, {"99999999999999999999999999", -99},
+        {"2147483648", -99},
+        {"-2147483649", -99},
+        {"$80000000", -99},
+        {"0xFFFFFFFF", -99},
+        {"99999999999999999999999999", -99},
         {"$000000000000000000000001", 1},
     };
     for (const Fall& f : faelle) EXPECT_EQ(LiesGanzzahl(f.text, -99), f.wert) << '"' << f.text << '"';
@@ -126,8 +155,7 @@ TEST(Einstellungen, NeueDatei) {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("kolm32.Ini");
     EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
-    EXPECT_EQ(Inhalt(pfad),
-              "[Optionen]\nSpalten=9\nZeilen=8\nStufe=5\nObenVerliert=0\nTon=1\nAutoantwort=1\n");
+    EXPECT_EQ(Inhalt(pfad), "[Optionen]\nSpalten=9\nZeilen=8\nStufe=5\nObenVerliert=0\nTon=1\nAutoantwort=1\n");
     ErwarteGleich(LiesEinstellungen(pfad), Beispiel);
 }
 
@@ -140,7 +168,7 @@ TEST(Einstellungen, TonZweiWirdEins) {
     EXPECT_TRUE(e.ObenVerliert);
     EXPECT_EQ(SchreibeEinstellungen(pfad, e), "");
     EXPECT_EQ(Zeilen(Inhalt(pfad)), (std::vector<std::string>{"[Optionen]", "Ton=1", "ObenVerliert=1", "Spalten=7",
-                                                             "Zeilen=6", "Stufe=4", "Autoantwort=1"}));
+                                                              "Zeilen=6", "Stufe=4", "Autoantwort=1"}));
 }
 
 // A file written on Windows: CRLF line ends and other letter case.
@@ -153,7 +181,7 @@ TEST(Einstellungen, WindowsDatei) {
     // Written back, each key stays where it was, under its own spelling.
     EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
     EXPECT_EQ(Zeilen(Inhalt(pfad)), (std::vector<std::string>{"[OPTIONEN]", "STUFE=5", "obenverliert=0", "ton=1",
-                                                             "AutoAntwort=1", "spalten=9", "Zeilen=8"}));
+                                                              "AutoAntwort=1", "spalten=9", "Zeilen=8"}));
 }
 
 TEST(Einstellungen, AnderesBleibt) {
@@ -174,12 +202,12 @@ TEST(Einstellungen, AnderesBleibt) {
              "Name=Zorvan Spieler ; kein Kommentar\n"
              "; ganz am Ende\n");
     EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
-    EXPECT_EQ(Zeilen(Inhalt(pfad)),
-              (std::vector<std::string>{"; Einstellungen von Hand", "[Fenster]", "; Position beim letzten Lauf",
-                                        "Links=100", "Oben=20", "[Optionen]", "Stufe=5",
-                                        "; Farbe gibt es noch nicht", "Farbe=blau", "Spalten=9", "Zeilen=8",
-                                        "ObenVerliert=0", "Ton=1", "Autoantwort=1", "[Andere]",
-                                        "Name=Zorvan Spieler ; kein Kommentar", "; ganz am Ende"}));
+    EXPECT_EQ(
+        Zeilen(Inhalt(pfad)),
+        (std::vector<std::string>{"; Einstellungen von Hand", "[Fenster]", "; Position beim letzten Lauf", "Links=100",
+                                  "Oben=20", "[Optionen]", "Stufe=5", "; Farbe gibt es noch nicht", "Farbe=blau",
+                                  "Spalten=9", "Zeilen=8", "ObenVerliert=0", "Ton=1", "Autoantwort=1", "[Andere]",
+                                  "Name=Zorvan Spieler ; kein Kommentar", "; ganz am Ende"}));
 }
 
 // Files no one wrote by hand: read without crashing or hanging, and a write
@@ -212,7 +240,8 @@ TEST(Einstellungen, SchlechteDateien) {
         {"megabytes of sections", gross, stufe7},
         {"one line of megabytes", lang, vorgabe},
         {"lines without =", "[Optionen]\nStufe\nTon\nStufe 7\n", vorgabe},
-        {"section line without ]", "[Optionen]\nStufe=5\n  [Andere\nTon=1\n", [] {
+        {"section line without ]", "[Optionen]\nStufe=5\n  [Andere\nTon=1\n",
+         [] {
              Einstellungen e;
              e.Stufe = 5;
              e.Ton = true;
@@ -224,7 +253,8 @@ TEST(Einstellungen, SchlechteDateien) {
         {"only CR", "[Optionen]\rStufe=7\r", stufe7},
         {"no section", "Stufe=7\n", vorgabe},
         {"empty key and value", "[Optionen]\n=7\nStufe=\n", vorgabe},
-        {"multi-line marker", "[Optionen]\nStufe=<<<E\nTon=1\nE\n", [] {
+        {"multi-line marker", "[Optionen]\nStufe=<<<E\nTon=1\nE\n",
+         [] {
              Einstellungen e;
              e.Ton = true;
              return e;

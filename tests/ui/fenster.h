@@ -1,5 +1,5 @@
-// A main window for tests: shown offscreen with a chosen client area, no
-// real waits, questions answered by the test.
+// A main window with its options dialog for tests: shown offscreen with a
+// chosen client area, no real waits, questions answered by the test.
 #pragma once
 
 #include <QApplication>
@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "dialoge.h"
+#include "optionen.h"
 #include "tmain.h"
 
 namespace zorvan::test {
 
 class Hauptfenster {
 public:
-    explicit Hauptfenster(QSize client = {400, 300}) : fenster(engine) {
+    // With a settings file read at the first show and written on close.
+    explicit Hauptfenster(QSize client = {400, 300}, const QString& einstellungen = {})
+        : fenster(engine),
+          optionen(
+              engine, [this] { fenster.FormResize(); }, &fenster) {
+        fenster.FOptionen = &optionen;
+        fenster.Einstellungspfad = einstellungen;
         fenster.WartenAttrappe = [this](int ms) {
             wartezeiten.push_back(ms);
             if (beimWarten) beimWarten();
@@ -28,7 +35,10 @@ public:
         Client(client);
         engine.Mischen = false;
     }
-    ~Hauptfenster() { BestaetigenAttrappe = nullptr; }
+    ~Hauptfenster() {
+        BestaetigenAttrappe = nullptr;
+        FehlerAttrappe = nullptr;
+    }
 
     // Sizes the window so that its client area is exactly `groesse`.
     void Client(QSize groesse) {
@@ -48,6 +58,7 @@ public:
 
     Engine engine;
     TMain fenster;
+    TFOptionen optionen;
     Antwort antwort = Antwort::Ja;
     std::vector<QString> fragen;
     std::vector<int> wartezeiten;

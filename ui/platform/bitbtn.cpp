@@ -31,8 +31,8 @@ QPixmap TBitBtn::Glyphe(Art art, bool aktiv) {
         haken.lineTo(15.5, 3.5);
         p.setPen(QPen(aktiv ? QColor(0, 96, 0) : grau, 4.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(haken);
-        p.setPen(QPen(aktiv ? QColor(0, 192, 0) : QColor(192, 192, 192), 2.2, Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
+        p.setPen(
+            QPen(aktiv ? QColor(0, 192, 0) : QColor(192, 192, 192), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(haken);
     } else {
         const QColor farbe = aktiv ? QColor(208, 0, 0) : grau;

@@ -24,7 +24,12 @@ bool Bestaetigen(QWidget* eltern, const QString& frage) {
     return box.clickedButton() == ja;
 }
 
-void FehlerMelden(QWidget* eltern, const QString& text) { QMessageBox::critical(eltern, AnwendungsTitel, text); }
+std::function<void(const QString&)> FehlerAttrappe;
+
+void FehlerMelden(QWidget* eltern, const QString& text) {
+    if (FehlerAttrappe) return FehlerAttrappe(text);
+    QMessageBox::critical(eltern, AnwendungsTitel, text);
+}
 
 void Sanduhr(bool an) {
     if (an)

@@ -20,6 +20,8 @@ extern std::function<Antwort(const QString& frage)> BestaetigenAttrappe;
 
 // An error in a message box captioned with the application title.
 void FehlerMelden(QWidget* eltern, const QString& text);
+// Tests read the error in place of a person; empty: the real box.
+extern std::function<void(const QString& text)> FehlerAttrappe;
 
 void Sanduhr(bool an);
 // The desktop's "bell" sound; the plain beep where the sound system fails.
