@@ -19,7 +19,7 @@ void Malen(QPainter& p, Glyphe welche, const QColor* einfarbig = nullptr, QPoint
     switch (welche) {
     case Glyphe::NeuesSpiel:
         // An empty board of 3 x 3 cells.
-        p.setBrush(farbe(QColor(0, 0, 128)));
+        p.setBrush(grau ? Qt::NoBrush : QBrush(QColor(0, 0, 128)));
         p.drawRect(1, 2, 14, 12);
         p.setBrush(grau ? Qt::NoBrush : QBrush(QColor(192, 192, 192)));
         for (int c = 0; c < 3; ++c)

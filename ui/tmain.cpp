@@ -129,11 +129,13 @@ void TMain::Befehle(bool frei, bool stoppbar) {
 }
 
 void TMain::Sperren() {
+    zug_ = Zug::Computer;
     Befehle(false, true);
     TitelSetzen();
 }
 
 void TMain::Entsperren() {
+    zug_ = Zug::Keiner;
     Befehle(true, false);
     TitelSetzen();
 }
@@ -257,8 +259,8 @@ void TMain::AnalyseAnzeigen(const Engine&) {
 
 QString TMain::Spielstand() const {
     auto name = [](Zelle z) { return z == Rot ? QStringLiteral("Rot") : QStringLiteral("Gelb"); };
-    if (E.Rechnet && !Stop1->isVisible()) return name(E.AmZug) + " zieht";
-    if (E.Rechnet) return "der Computer rechnet für " + name(E.AmZug);
+    if (zug_ == Zug::Mensch) return name(E.AmZug) + " zieht";
+    if (zug_ == Zug::Computer) return "der Computer rechnet für " + name(E.AmZug);
     if (!E.SpielEnde) return name(E.AmZug) + " ist am Zug";
     // The side that moved last made a line, or lost by the top-row rule.
     const Zelle zuletzt = Gegner(E.AmZug);
@@ -281,6 +283,7 @@ void TMain::PaintBox1Click(int x) {
         // The animation waits let commands run: none may act on a half-made
         // move, and a repaint shows the position the move is made on.
         E.BrettKopie = E.Brett;
+        zug_ = Zug::Mensch;
         Befehle(false, false);
         TitelSetzen();
     }
@@ -293,6 +296,7 @@ void TMain::PaintBox1Click(int x) {
         if (!E.SpielEnde && Autoantwort1->isChecked() && !geschlossen_) E.ComputerZug();
     }
     if constexpr (WartetMitNachrichten) Befehle(true, false);
+    zug_ = Zug::Keiner;
     E.Rechnet = false;
     TitelSetzen();
 }

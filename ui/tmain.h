@@ -132,6 +132,9 @@ private:
     QColor Leerfarbe(int zeile) const;
     void TitelSetzen();
 
+    // Who is moving: the caption tells it, and the engine's Rechnet is
+    // still set while the interface is unlocked at the end of a move.
+    enum class Zug { Keiner, Mensch, Computer } zug_ = Zug::Keiner;
     Nachrichtentor tor_;
     bool gezeigt_ = false;
     bool geschlossen_ = false;

@@ -291,8 +291,18 @@ TEST(Befehle, LineOfFourBlinksAndEndsTheGame) {
 
 TEST(Befehle, CaptionTellsTheStateOfTheGame) {
     Hauptfenster h;
-    h.fenster.Autoantwort1->setChecked(false);
     EXPECT_EQ(h.fenster.windowTitle(), "Zorvan ... Rot ist am Zug");
+    QString beimRechnen;
+    h.beimWarten = [&] {
+        if (beimRechnen.isEmpty()) beimRechnen = h.fenster.windowTitle();
+    };
+    h.Klick(4);
+    EXPECT_EQ(beimRechnen, WartetMitNachrichten ? "Zorvan ... Rot zieht" : "Zorvan ... Rot ist am Zug");
+    EXPECT_EQ(h.fenster.windowTitle(), "Zorvan ... Rot ist am Zug") << "after the computer's answer";
+    h.beimWarten = nullptr;
+
+    h.fenster.Neu1Click();
+    h.fenster.Autoantwort1->setChecked(false);
     h.Klick(1);
     EXPECT_EQ(h.fenster.windowTitle(), "Zorvan ... Gelb ist am Zug");
     h.engine.ObenVerliert = true;
