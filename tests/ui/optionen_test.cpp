@@ -153,6 +153,8 @@ TEST_F(Optionen, Aufbau) {
     EXPECT_EQ(neu.size(), QSize(357, 116));
     EXPECT_EQ(neu.BitBtn2->text(), sizeof(Ganzzahl) == 2 ? "Abbruch" : "Abbrechen");
     EXPECT_TRUE(neu.BitBtn1->isDefault());
+    EXPECT_EQ(neu.BitBtn1->Kind(), TBitBtn::Art::OK);
+    EXPECT_EQ(neu.BitBtn2->Kind(), TBitBtn::Art::Abbrechen);
     EXPECT_EQ(neu.SSpalten->value(), 7);
     EXPECT_EQ(neu.SZeilen->value(), 6);
     EXPECT_FALSE(neu.SSpalten->isEnabled());
