@@ -1,8 +1,8 @@
 #include "optionen.h"
 
-#include <QScreen>
 #include <QShowEvent>
 
+#include "dialoge.h"
 #include "schrift.h"
 
 namespace zorvan {
@@ -117,11 +117,7 @@ bool TFOptionen::NewGameNeed() {
 void TFOptionen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;  // restored by the window system
-    if (QScreen* bildschirm = screen()) {
-        QRect rahmen = frameGeometry();
-        rahmen.moveCenter(bildschirm->availableGeometry().center());
-        move(rahmen.topLeft());
-    }
+    Zentrieren(this);
     FormShow();
 }
 
