@@ -1,11 +1,10 @@
 #include "info.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 
 #include "bitbtn.h"
+#include "dialoge.h"
 #include "panel.h"
 #include "schrift.h"
 
@@ -96,11 +95,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::showEvent(QShowEvent* e) {
     // Centred on the screen each time it opens, the button ready for Enter.
-    if (const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        QRect rahmen = frameGeometry();
-        rahmen.moveCenter(schirm->availableGeometry().center());
-        move(rahmen.topLeft());
-    }
+    Zentrieren(this);
     QDialog::showEvent(e);
     OKButton->setFocus();
 }

@@ -1,28 +1,12 @@
 #include "optionen.h"
 
-#include <QPainter>
-#include <QScreen>
 #include <QShowEvent>
+
+#include "dialoge.h"
+#include "schrift.h"
 
 namespace zorvan {
 namespace {
-
-// The glyphs of the OK and Cancel buttons: a green check mark, a red cross.
-QIcon Glyphe(bool ok) {
-    QPixmap bild(18, 18);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ok ? QColor(0, 128, 0) : QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (ok) {
-        const QPointF haken[] = {{3, 9.5}, {7, 13.5}, {15, 4}};
-        p.drawPolyline(haken, 3);
-    } else {
-        p.drawLine(QPointF(4, 4), QPointF(14, 14));
-        p.drawLine(QPointF(14, 4), QPointF(4, 14));
-    }
-    return QIcon(bild);
-}
 
 QLabel* Beschriftung(const QString& text, QWidget* eltern, int x, int y, int b, int h) {
     auto* label = new QLabel(text, eltern);
@@ -53,21 +37,16 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
     setObjectName("FOptionen");
     setWindowTitle("Optionen");
     setFixedSize(357, 116);
-    // "MS Sans Serif" where it exists, else a sans-serif of its width.
-    QFont schrift;
-    schrift.setFamilies({"MS Sans Serif", "Nimbus Sans", "Liberation Sans", "Arial", "Helvetica"});
-    schrift.setStyleHint(QFont::SansSerif);
-    schrift.setPixelSize(11);
-    setFont(schrift);
+    // Its labels are laid out for a face of "MS Sans Serif"'s width.
+    setFont(Formschrift(11, false, Schriftart::Schmal));
 
-    // Created in tab order.
-    BitBtn1 = new QPushButton(Glyphe(true), "OK", this);
+    // Created in tab order. The OK kind is the default button, for Enter.
+    BitBtn1 = new TBitBtn(TBitBtn::Art::OK, "OK", this);
     BitBtn1->setGeometry(254, 15, 90, 30);
-    BitBtn1->setDefault(true);
 #if defined(ZORVAN_INT16)
-    BitBtn2 = new QPushButton(Glyphe(false), "Abbruch", this);
+    BitBtn2 = new TBitBtn(TBitBtn::Art::Abbrechen, "Abbruch", this);
 #else
-    BitBtn2 = new QPushButton(Glyphe(false), "Abbrechen", this);
+    BitBtn2 = new TBitBtn(TBitBtn::Art::Abbrechen, "Abbrechen", this);
 #endif
     BitBtn2->setGeometry(254, 55, 90, 30);
 
@@ -138,11 +117,7 @@ bool TFOptionen::NewGameNeed() {
 void TFOptionen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;  // restored by the window system
-    if (QScreen* bildschirm = screen()) {
-        QRect rahmen = frameGeometry();
-        rahmen.moveCenter(bildschirm->availableGeometry().center());
-        move(rahmen.topLeft());
-    }
+    Zentrieren(this);
     FormShow();
 }
 

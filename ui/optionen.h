@@ -6,11 +6,11 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 
 #include <functional>
 
+#include "bitbtn.h"
 #include "engine.h"
 
 namespace zorvan {
@@ -25,8 +25,8 @@ public:
     // game (the top-row rule was clicked).
     bool NewGameNeed();
 
-    QPushButton* BitBtn1;  // OK
-    QPushButton* BitBtn2;  // Cancel
+    TBitBtn* BitBtn1;  // OK
+    TBitBtn* BitBtn2;  // Cancel
     QGroupBox* GroupBox1;
     QLabel* Label3;
     QSpinBox* SSpalten;

@@ -59,7 +59,7 @@ struct Aufbau {
     }
 };
 
-TEST(Analyse, FiguresAfterAComputerMoveMatchTheEnginesRecord) {
+TEST(AnalysisWindow, FiguresAfterAComputerMoveMatchTheEnginesRecord) {
     Aufbau a(7, 6, 7, "43");
     const Zelle rechnend = a.e->AmZug;
     a.e->ComputerZug();
@@ -87,7 +87,7 @@ TEST(Analyse, FiguresAfterAComputerMoveMatchTheEnginesRecord) {
     EXPECT_NE(std::find(t.begin(), t.end(), "7 von 7"), t.end());
 }
 
-TEST(Analyse, WatchingDoesNotChangeTheComputersMove) {
+TEST(AnalysisWindow, WatchingDoesNotChangeTheComputersMove) {
     Aufbau a(9, 8, 8, "5544");
     a.e->ComputerZug();
     StillesFenster still;
@@ -108,7 +108,7 @@ TEST(Analyse, WatchingDoesNotChangeTheComputersMove) {
 
 // Scores beyond +-30000: a line at ply h is worth 32000 - h; the side the
 // score belongs to moves at plies 1, 3, 5, ...
-TEST(Analyse, DecidedScoresReadAsMovesToTheEnd) {
+TEST(AnalysisWindow, DecidedScoresReadAsMovesToTheEnd) {
     struct Fall {
         int wert;
         const char* text;
@@ -129,7 +129,7 @@ TEST(Analyse, DecidedScoresReadAsMovesToTheEnd) {
     for (const Fall& f : faelle) EXPECT_EQ(Ergebnistext(f.wert), QString::fromUtf8(f.text)) << f.wert;
 }
 
-TEST(Analyse, AForcedWinAndAForcedLossAreShownAsSuch) {
+TEST(AnalysisWindow, AForcedWinAndAForcedLossAreShownAsSuch) {
     // Red to move with stones on 3 and 4 of the bottom row, yellow on top of
     // them: red makes an open three and wins with its second move.
     Aufbau gewinn(7, 6, 8, "3344");
@@ -148,7 +148,7 @@ TEST(Analyse, AForcedWinAndAForcedLossAreShownAsSuch) {
     EXPECT_EQ(verlust.analyse.LWert->text(), "-31998 für Gelb");
 }
 
-TEST(Analyse, StaysOpenOnTopThroughLaterMovesAndKeepsItsPlace) {
+TEST(AnalysisWindow, StaysOpenOnTopThroughLaterMovesAndKeepsItsPlace) {
     Aufbau a(7, 6, 4);
     TFAnalyse& w = a.analyse;
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -173,7 +173,7 @@ TEST(Analyse, StaysOpenOnTopThroughLaterMovesAndKeepsItsPlace) {
     EXPECT_FALSE(w.testAttribute(Qt::WA_DeleteOnClose));
 }
 
-TEST(Analyse, TheNoteStaysAboveTheFigures) {
+TEST(AnalysisWindow, TheNoteStaysAboveTheFigures) {
     TFAnalyse w;
     EXPECT_EQ(w.objectName(), "FAnalyse");
     EXPECT_EQ(w.windowTitle(), "Analyse");

@@ -17,7 +17,7 @@ QRect Gezeichnet(const QImage& bild, QRect bereich, QColor grund) {
     return box;
 }
 
-TEST(Leinwand, BoxEdgesLieOutsideAndLinesStopBeforeTheirEnd) {
+TEST(Canvas, BoxEdgesLieOutsideAndLinesStopBeforeTheirEnd) {
     TPaintBox box;
     box.resize(20, 20);
     box.Fuellen(Navy);
@@ -47,7 +47,7 @@ struct Layout {
     QRect panel2;
 };
 
-TEST(Ansicht, LayoutFollowsTheClientArea) {
+TEST(BoardView, LayoutFollowsTheClientArea) {
     const Layout faelle[] = {
         {"wide 7x6", {400, 300}, 7, 6, 43, {47, 37, 305, 262}},
         {"tall 9x8", {300, 400}, 9, 8, 32, {4, 139, 292, 260}},
@@ -69,7 +69,7 @@ TEST(Ansicht, LayoutFollowsTheClientArea) {
     }
 }
 
-TEST(Ansicht, DiscsSitTwoPixelsInsideTheirCells) {
+TEST(BoardView, DiscsSitTwoPixelsInsideTheirCells) {
     Hauptfenster h;
     ASSERT_EQ(h.fenster.Zellgroesse, 43);
     const QImage& bild = h.fenster.PaintBox1->Bild();
@@ -79,7 +79,7 @@ TEST(Ansicht, DiscsSitTwoPixelsInsideTheirCells) {
     EXPECT_EQ(h.Farbe(1, 1), Silber);
 }
 
-TEST(Ansicht, MarkLeavesWhiteCornersAndClearMarkErasesIt) {
+TEST(BoardView, MarkLeavesWhiteCornersAndClearMarkErasesIt) {
     Hauptfenster h;
     const QImage vorher = h.fenster.PaintBox1->Bild();
     h.fenster.ClearMark(0, 0);
@@ -104,7 +104,7 @@ TEST(Ansicht, MarkLeavesWhiteCornersAndClearMarkErasesIt) {
     EXPECT_EQ(h.fenster.PaintBox1->Bild(), vorher);
 }
 
-TEST(Ansicht, RepaintRebuildsTheBoardWithoutTheMark) {
+TEST(BoardView, RepaintRebuildsTheBoardWithoutTheMark) {
     Hauptfenster h;
     h.fenster.Autoantwort1->setChecked(false);
     h.Klick(4);
@@ -115,7 +115,7 @@ TEST(Ansicht, RepaintRebuildsTheBoardWithoutTheMark) {
     EXPECT_EQ(h.Farbe(4, 1), RotF);
 }
 
-TEST(Ansicht, TopRowIsWhileOnlyUnderTheTopRowRule) {
+TEST(BoardView, TopRowIsWhiteOnlyUnderTheTopRowRule) {
     Hauptfenster h;
     EXPECT_EQ(h.Farbe(3, 6), Silber);
     h.engine.ObenVerliert = true;
@@ -124,7 +124,7 @@ TEST(Ansicht, TopRowIsWhileOnlyUnderTheTopRowRule) {
     EXPECT_EQ(h.Farbe(3, 5), Silber);
 }
 
-TEST(Ansicht, DropStepsDownOneRowPerWait) {
+TEST(BoardView, DropStepsDownOneRowPerWait) {
     Hauptfenster h;
     h.fenster.Autoantwort1->setChecked(false);
     std::vector<int> stein;  // the row showing the stone at each wait

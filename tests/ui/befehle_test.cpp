@@ -21,7 +21,7 @@ int Steine(const Engine& e) {
     return n;
 }
 
-TEST(Befehle, ClickPlaysTheColumnUnderTheClick) {
+TEST(Commands, ClickPlaysTheColumnUnderTheClick) {
     struct Fall {
         const char* name;
         int x;  // in cells of 43 pixels
@@ -48,7 +48,7 @@ TEST(Befehle, ClickPlaysTheColumnUnderTheClick) {
     }
 }
 
-TEST(Befehle, ClicksThatMustNotPlay) {
+TEST(Commands, ClicksThatMustNotPlay) {
     Hauptfenster h;
     h.fenster.Autoantwort1->setChecked(false);
     for (int k = 0; k < 6; ++k) h.Klick(3);
@@ -69,7 +69,7 @@ TEST(Befehle, ClicksThatMustNotPlay) {
     EXPECT_EQ(h.engine.Hoehe[1], 0) << "after the end";
 }
 
-TEST(Befehle, ClickAnswersWithTheComputerWhenAutoanswerIsOn) {
+TEST(Commands, ClickAnswersWithTheComputerWhenAutoanswerIsOn) {
     Hauptfenster h;
     h.Klick(4);
     EXPECT_EQ(Steine(h.engine), 2);
@@ -78,7 +78,7 @@ TEST(Befehle, ClickAnswersWithTheComputerWhenAutoanswerIsOn) {
     EXPECT_TRUE(h.fenster.Spiel1->isEnabled());
 }
 
-TEST(Befehle, RechneMakesExactlyOneMoveForTheSideToMove) {
+TEST(Commands, RechneMakesExactlyOneMoveForTheSideToMove) {
     Hauptfenster h;
     h.fenster.Ziehe1Click();
     EXPECT_EQ(Steine(h.engine), 1);
@@ -89,7 +89,7 @@ TEST(Befehle, RechneMakesExactlyOneMoveForTheSideToMove) {
     EXPECT_EQ(Steine(h.engine), 1) << "nothing after the end";
 }
 
-TEST(Befehle, QuestionsProceedOnlyOnJa) {
+TEST(Commands, QuestionsProceedOnlyOnJa) {
     struct Fall {
         const char* name;
         Antwort antwort;
@@ -117,7 +117,7 @@ TEST(Befehle, QuestionsProceedOnlyOnJa) {
     }
 }
 
-TEST(Befehle, FinishedGameAsksNothing) {
+TEST(Commands, FinishedGameAsksNothing) {
     Hauptfenster h;
     h.engine.SpielEnde = true;
     h.fenster.Neu1Click();
@@ -135,7 +135,7 @@ QAbstractButton* Knopf(QMessageBox* box, QMessageBox::ButtonRole rolle) {
     return nullptr;
 }
 
-TEST(Befehle, RealConfirmationBoxClosedCountsAsNein) {
+TEST(Commands, RealConfirmationBoxClosedCountsAsNein) {
     BestaetigenAttrappe = nullptr;
     struct Fall {
         const char* name;
@@ -166,7 +166,7 @@ TEST(Befehle, RealConfirmationBoxClosedCountsAsNein) {
     }
 }
 
-TEST(Befehle, PresetSetsTheSizeAndLaysTheBoardOut) {
+TEST(Commands, PresetSetsTheSizeAndLaysTheBoardOut) {
     Hauptfenster h;
     h.fenster.N9x81Click();
     EXPECT_EQ(h.engine.Spalten, 9);
@@ -191,7 +191,7 @@ void LangeSuche(Hauptfenster& h) {
     h.engine.Stufe = 12;
 }
 
-TEST(Befehle, ComputerMoveLocksEverythingButStop) {
+TEST(Commands, ComputerMoveLocksEverythingButStop) {
     Hauptfenster h;
     LangeSuche(h);
     h.fenster.activateWindow();
@@ -225,7 +225,7 @@ TEST(Befehle, ComputerMoveLocksEverythingButStop) {
     EXPECT_TRUE(h.fenster.SBRechne->isEnabled());
 }
 
-TEST(Befehle, RepaintDuringTheSearchShowsTheBoardItStartedFrom) {
+TEST(Commands, RepaintDuringTheSearchShowsTheBoardItStartedFrom) {
     Hauptfenster h;
     h.fenster.Autoantwort1->setChecked(false);
     LangeSuche(h);
@@ -250,7 +250,7 @@ TEST(Befehle, RepaintDuringTheSearchShowsTheBoardItStartedFrom) {
     EXPECT_EQ(gezeigt, erwartet);
 }
 
-TEST(Befehle, StopEndsComputerAgainstComputerAfterTheCurrentMove) {
+TEST(Commands, StopEndsComputerAgainstComputerAfterTheCurrentMove) {
     Hauptfenster h;
     LangeSuche(h);
     QTimer::singleShot(20, [&] { h.fenster.Stop1->trigger(); });
@@ -263,7 +263,7 @@ TEST(Befehle, StopEndsComputerAgainstComputerAfterTheCurrentMove) {
     EXPECT_EQ(h.engine.PartieLaenge, 3);
 }
 
-TEST(Befehle, ClosingDuringComputerAgainstComputerEndsAfterTheCurrentMove) {
+TEST(Commands, ClosingDuringComputerAgainstComputerEndsAfterTheCurrentMove) {
     Hauptfenster h;
     LangeSuche(h);
     QTimer::singleShot(20, [&] { h.fenster.close(); });
@@ -273,7 +273,7 @@ TEST(Befehle, ClosingDuringComputerAgainstComputerEndsAfterTheCurrentMove) {
     EXPECT_EQ(h.fragen, std::vector<QString>{"Spiel beenden?"});
 }
 
-TEST(Befehle, LineOfFourBlinksAndEndsTheGame) {
+TEST(Commands, LineOfFourBlinksAndEndsTheGame) {
     Hauptfenster h;
     h.fenster.Autoantwort1->setChecked(false);
     for (int spalte : {1, 2, 1, 2, 1, 2}) h.Klick(spalte);
@@ -289,7 +289,7 @@ TEST(Befehle, LineOfFourBlinksAndEndsTheGame) {
     EXPECT_EQ(h.engine.Hoehe[3], 0);
 }
 
-TEST(Befehle, CaptionTellsTheStateOfTheGame) {
+TEST(Commands, CaptionTellsTheStateOfTheGame) {
     Hauptfenster h;
     EXPECT_EQ(h.fenster.windowTitle(), "Zorvan ... Rot ist am Zug");
     QString beimRechnen;
@@ -311,7 +311,7 @@ TEST(Befehle, CaptionTellsTheStateOfTheGame) {
     EXPECT_EQ(h.fenster.windowTitle(), "Zorvan ... Rot hat gewonnen (Gelb oben)");
 }
 
-TEST(Befehle, KolmLocksTheCommandsDuringAHumanMove) {
+TEST(Commands, KolmLocksTheCommandsDuringAHumanMove) {
     Hauptfenster h;
     h.fenster.Autoantwort1->setChecked(false);
     h.Klick(1);
@@ -339,7 +339,7 @@ namespace {
 // kolm's drop waits through its sleeper, so handlers run meanwhile: a
 // repaint shows the board the move started from, a click is ignored, "S&top"
 // is taken and the drop goes on.
-TEST(Befehle, KolmHandlesMessagesDuringTheDrop) {
+TEST(Commands, KolmHandlesMessagesDuringTheDrop) {
     if (!WartetMitNachrichten) GTEST_SKIP() << "kolm32 blocks in its waits";
     Hauptfenster h;
     h.fenster.WartenAttrappe = nullptr;  // the real sleeper

@@ -65,7 +65,7 @@ const Einstellungen Beispiel{9, 8, 5, false, true, true};
 
 }  // namespace
 
-TEST(Zahlen, Regel) {
+TEST(NumberRule, DecimalOrHexWithin32BitsElseTheDefaultAlsoForSwitches) {
     struct Fall {
         const char* text;
         std::int32_t wert;  // with default -99
@@ -124,7 +124,7 @@ TEST(Zahlen, Regel) {
 }
 
 // From the file through the level's spin edit, as the program starts.
-TEST(Einstellungen, StufeAusDerDatei) {
+TEST(SettingsFile, LevelFromTheFileIsClampedByTheLevelControl) {
     struct Fall {
         const char* text;
         std::int32_t gelesen;
@@ -142,7 +142,7 @@ TEST(Einstellungen, StufeAusDerDatei) {
     }
 }
 
-TEST(Einstellungen, OhneDateiDieVorgaben) {
+TEST(SettingsFile, NoFileGivesTheDefaults) {
     QTemporaryDir ordner;
     const Einstellungen e = LiesEinstellungen(ordner.filePath("kolm32.Ini"));
     EXPECT_EQ(e.Stufe, 4);
@@ -151,7 +151,7 @@ TEST(Einstellungen, OhneDateiDieVorgaben) {
     EXPECT_TRUE(e.Autoantwort);
 }
 
-TEST(Einstellungen, NeueDatei) {
+TEST(SettingsFile, NewFileHoldsEveryKeyInOrder) {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("kolm32.Ini");
     EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
@@ -159,7 +159,7 @@ TEST(Einstellungen, NeueDatei) {
     ErwarteGleich(LiesEinstellungen(pfad), Beispiel);
 }
 
-TEST(Einstellungen, TonZweiWirdEins) {
+TEST(SettingsFile, NonZeroSwitchIsWrittenBackAsOne) {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("kolm.Ini");
     Schreibe(pfad, "[Optionen]\nTon=2\nObenVerliert=2\n");
@@ -172,7 +172,7 @@ TEST(Einstellungen, TonZweiWirdEins) {
 }
 
 // A file written on Windows: CRLF line ends and other letter case.
-TEST(Einstellungen, WindowsDatei) {
+TEST(SettingsFile, WindowsFileIsReadAndKeepsEachKeysPlaceAndSpelling) {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("kolm32.Ini");
     Schreibe(pfad, "[OPTIONEN]\r\nSTUFE=7\r\nobenverliert=1\r\nton=1\r\nAutoAntwort=0\r\nspalten=9\r\n");
@@ -184,7 +184,7 @@ TEST(Einstellungen, WindowsDatei) {
                                                               "AutoAntwort=1", "spalten=9", "Zeilen=8"}));
 }
 
-TEST(Einstellungen, AnderesBleibt) {
+TEST(SettingsFile, WriteKeepsOtherSectionsKeysAndComments) {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("kolm32.Ini");
     Schreibe(pfad,
@@ -213,7 +213,7 @@ TEST(Einstellungen, AnderesBleibt) {
 // Files no one wrote by hand: read without crashing or hanging, and a write
 // afterwards gives a file that reads back what was written and keeps its
 // lines when written again.
-TEST(Einstellungen, SchlechteDateien) {
+TEST(SettingsFile, BadFilesAreReadSafelyAndWrittenCleanly) {
     std::mt19937 zufall(9);
     std::string binaer(4096, '\0');
     for (char& c : binaer) c = static_cast<char>(zufall());
@@ -276,7 +276,7 @@ TEST(Einstellungen, SchlechteDateien) {
 }
 
 // A directory or a dangling link where the file should be.
-TEST(Einstellungen, KeineDateiAmOrt) {
+TEST(SettingsFile, DirectoryOrDanglingLinkInPlaceOfTheFile) {
     QTemporaryDir ordner;
     const QString verzeichnis = ordner.filePath("kolm32.Ini");
     ASSERT_TRUE(QDir().mkdir(verzeichnis));
@@ -294,7 +294,7 @@ TEST(Einstellungen, KeineDateiAmOrt) {
     ErwarteGleich(LiesEinstellungen(ziel), Beispiel);
 }
 
-TEST(EinstellungsOrt, nebenDemProgramm) {
+TEST(SettingsLocation, BesideTheProgram) {
     QTemporaryDir ordner;
     EXPECT_EQ(EinstellungsDatei(ordner.filePath("kolm32")), ordner.filePath("kolm32.Ini"));
     EXPECT_EQ(EinstellungsDatei(ordner.filePath("kolm")), ordner.filePath("kolm.Ini"));
@@ -386,12 +386,12 @@ bool PlatteVoll() {
 
 }  // namespace
 
-TEST(EinstellungsOrt, UnbeschreibbarerOrdnerGibtXdg) {
+TEST(SettingsLocation, UnwritableProgramFolderFallsBackToXdg) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(UnbeschreibbarerOrdner() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
-TEST(Einstellungen, FehlgeschlagenesErsetzenBehaeltDieAlteDatei) {
+TEST(SettingsFile, FailedReplaceKeepsTheOldFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(NichtErsetzbar() ? 0 : 1), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(std::exit(PlatteVoll() ? 0 : 1), testing::ExitedWithCode(0), "");

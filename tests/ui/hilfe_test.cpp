@@ -32,7 +32,7 @@ void Verweise(const QTextDocument& d, QStringList* links, std::set<QString>* ank
         }
 }
 
-TEST(Hilfe, InhaltOpensTheContentsAndSchliessenClosesIt) {
+TEST(HelpWindow, InhaltOpensTheContentsAndSchliessenClosesIt) {
     THilfe h;
     h.Schliessen();  // never opened: nothing happens
     EXPECT_FALSE(h.isVisible());
@@ -54,7 +54,7 @@ TEST(Hilfe, InhaltOpensTheContentsAndSchliessenClosesIt) {
     h.Schliessen();
 }
 
-TEST(Hilfe, EveryLinkLeadsToAPageAndAnchorThatExist) {
+TEST(HelpWindow, EveryLinkLeadsToAPageAndAnchorThatExist) {
     const QStringList seiten = Seiten();
     ASSERT_GE(seiten.size(), 5);
     QTextBrowser browser;
@@ -91,7 +91,7 @@ TEST(Hilfe, EveryLinkLeadsToAPageAndAnchorThatExist) {
         }
 }
 
-TEST(Hilfe, ExplainsEveryMenuItemButtonAndShortcut) {
+TEST(HelpWindow, ExplainsEveryMenuItemButtonAndShortcut) {
     QTextBrowser b;
     b.setSource(QUrl("qrc:/hilfe/menue.html"));
     const QString text = b.toPlainText();

@@ -88,7 +88,7 @@ int LetzteFensterImLauf(const std::function<void()>& schritte) {
 
 // Closing a window other than the main one must not count as closing the
 // last window, whatever the main window does on its own close.
-TEST(Schliessen, AnAuxiliaryWindowNeverEndsTheProgram) {
+TEST(AuxiliaryWindows, ClosingOneNeverEndsTheProgram) {
     ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
     QWidget hauptfenster;
     TAboutBox box(&hauptfenster);
@@ -119,7 +119,7 @@ TEST(Schliessen, AnAuxiliaryWindowNeverEndsTheProgram) {
     EXPECT_EQ(LetzteFensterImLauf([&] { hauptfenster.close(); }), 1);
 }
 
-TEST(Programmsymbol, IsDrawnForTheCommonSizes) {
+TEST(ProgramIcon, IsDrawnForTheCommonSizes) {
     const QIcon symbol = Programmsymbol();
     for (int groesse : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(groesse);
@@ -135,7 +135,7 @@ TEST(Programmsymbol, IsDrawnForTheCommonSizes) {
     }
 }
 
-TEST(Programmsymbol, TheInstalledSvgIsWellFormed) {
+TEST(ProgramIcon, TheInstalledSvgIsWellFormed) {
     QFile datei(ZORVAN_SOURCE_DIR "/data/io.github.zorvan.Zorvan.svg");
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&datei);

@@ -22,9 +22,9 @@ void Taste(QWidget* ziel, int taste) {
     QApplication::sendEvent(ziel, &loslassen);
 }
 
-class Optionen : public testing::Test {
+class OptionsDialog : public testing::Test {
 protected:
-    Optionen() {
+    OptionsDialog() {
         // As the main window leaves it at start.
         engine.Stufe = 4;
         dialog.SEStufe->setValue(4);
@@ -53,7 +53,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Optionen, NurDieStufe) {
+TEST_F(OptionsDialog, LevelOnlyNeedsNoNewGame) {
     EXPECT_FALSE(Bedienen([this] {
         dialog.SEStufe->setValue(9);
         dialog.BitBtn1->click();
@@ -65,7 +65,7 @@ TEST_F(Optionen, NurDieStufe) {
     EXPECT_EQ(groessen, 1);
 }
 
-TEST_F(Optionen, EnterIstOk) {
+TEST_F(OptionsDialog, EnterIsOk) {
     EXPECT_FALSE(Bedienen([this] {
         dialog.SEStufe->setValue(6);
         Taste(&dialog, Qt::Key_Return);
@@ -76,7 +76,7 @@ TEST_F(Optionen, EnterIstOk) {
 }
 
 // Back to the earlier state, by mouse and by keyboard: still a new game.
-TEST_F(Optionen, ObenVerliertZweimal) {
+TEST_F(OptionsDialog, TopRowRuleClickedBackStillNeedsANewGame) {
     EXPECT_TRUE(Bedienen([this] {
         dialog.CBObenVerliert->click();
         Taste(dialog.CBObenVerliert, Qt::Key_Space);
@@ -95,7 +95,7 @@ TEST_F(Optionen, ObenVerliertZweimal) {
 
 // The Cancel button, Esc and the close box all put back what the dialog
 // showed when it opened, and change no game setting.
-TEST_F(Optionen, Abbrechen) {
+TEST_F(OptionsDialog, CancelButtonEscAndCloseBoxRestoreTheDialog) {
     const std::vector<std::pair<std::string, std::function<void(TFOptionen&)>>> wege = {
         {"button", [](TFOptionen& d) { d.BitBtn2->click(); }},
         {"Esc", [](TFOptionen& d) { Taste(&d, Qt::Key_Escape); }},
@@ -130,7 +130,7 @@ TEST_F(Optionen, Abbrechen) {
     }
 }
 
-TEST_F(Optionen, Ton) {
+TEST_F(OptionsDialog, SoundBoxKeptByOkAndRestoredByCancel) {
     EXPECT_FALSE(Bedienen([this] {
         dialog.CBTon->click();
         dialog.BitBtn1->click();
@@ -146,13 +146,15 @@ TEST_F(Optionen, Ton) {
 }
 
 // The design values the program starts from.
-TEST_F(Optionen, Aufbau) {
+TEST_F(OptionsDialog, StartsWithItsDesignValues) {
     TFOptionen neu(engine, {});
     EXPECT_EQ(neu.objectName(), "FOptionen");
     EXPECT_EQ(neu.windowTitle(), "Optionen");
     EXPECT_EQ(neu.size(), QSize(357, 116));
     EXPECT_EQ(neu.BitBtn2->text(), sizeof(Ganzzahl) == 2 ? "Abbruch" : "Abbrechen");
     EXPECT_TRUE(neu.BitBtn1->isDefault());
+    EXPECT_EQ(neu.BitBtn1->Kind(), TBitBtn::Art::OK);
+    EXPECT_EQ(neu.BitBtn2->Kind(), TBitBtn::Art::Abbrechen);
     EXPECT_EQ(neu.SSpalten->value(), 7);
     EXPECT_EQ(neu.SZeilen->value(), 6);
     EXPECT_FALSE(neu.SSpalten->isEnabled());

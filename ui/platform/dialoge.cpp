@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <chrono>
 #include <thread>
@@ -50,5 +51,13 @@ void Piep() {
 }
 
 void Schlafen(int millisekunden) { std::this_thread::sleep_for(std::chrono::milliseconds(millisekunden)); }
+
+void Zentrieren(QWidget* fenster) {
+    const QScreen* schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    if (!schirm) return;
+    QRect rahmen = fenster->frameGeometry();
+    rahmen.moveCenter(schirm->availableGeometry().center());
+    fenster->move(rahmen.topLeft());
+}
 
 }  // namespace zorvan

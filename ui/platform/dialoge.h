@@ -1,5 +1,5 @@
 // Small services of the desktop: the yes/no question, the hourglass, the
-// beep, the blocking wait.
+// beep, the blocking wait, a window centred on the screen.
 #pragma once
 
 #include <QString>
@@ -28,6 +28,8 @@ void Sanduhr(bool an);
 void Piep();
 // Blocks the program: nothing is processed, painted or clicked meanwhile.
 void Schlafen(int millisekunden);
+// Centres the window, frame and all, on its screen's work area.
+void Zentrieren(QWidget* fenster);
 
 inline const QString AnwendungsTitel = QStringLiteral("Zorvan");
 

@@ -1,5 +1,9 @@
-// The forms' small sans-serif font, by pixel height: the desktop's own sans
-// family, so every glyph is there whatever fonts are installed.
+// The forms' small sans-serif font, by pixel height, in one of two faces.
+// Desktop: the desktop's own sans family, so every glyph is there whatever
+// fonts are installed. Schmal: "MS Sans Serif" where it is installed, else
+// a sans-serif of its width, for forms whose labels are laid out that
+// narrow. Those stand-ins have taller lines than the desktop's sans, which
+// therefore suits forms laid out with tight line heights.
 #pragma once
 
 #include <QApplication>
@@ -7,8 +11,16 @@
 
 namespace zorvan {
 
-inline QFont Formschrift(int pixel = 11, bool fett = false) {
+enum class Schriftart { Desktop, Schmal };
+
+inline QFont Formschrift(int pixel = 11, bool fett = false, Schriftart art = Schriftart::Desktop) {
     QFont f = QApplication::font();
+    if (art == Schriftart::Schmal) {
+        f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                       f.family()});
+        f.setStyleHint(QFont::SansSerif);
+    }
     f.setPixelSize(pixel);
     f.setBold(fett);
     return f;
