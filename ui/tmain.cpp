@@ -1,7 +1,5 @@
 #include "tmain.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -264,6 +262,7 @@ QString TMain::Spielstand() const {
     if (!E.SpielEnde) return name(E.AmZug) + " ist am Zug";
     // The side that moved last made a line, or lost by the top-row rule.
     const Zelle zuletzt = Gegner(E.AmZug);
+    // Without blinking the line test only reads the board.
     if (const_cast<Engine&>(E).PruefeReihen(false)) return name(zuletzt) + " hat gewonnen";
     if (E.ObenVerliert && E.ObenBelegt()) return name(E.AmZug) + " hat gewonnen (" + name(zuletzt) + " oben)";
     return "unentschieden";
@@ -371,9 +370,6 @@ void TMain::FormShow() {
         FOptionen->CBObenVerliert->setChecked(gelesen.ObenVerliert);
         E.ObenVerliert = FOptionen->CBObenVerliert->isChecked();
         FOptionen->CBTon->setChecked(gelesen.Ton);
-    } else {
-        E.Stufe = static_cast<std::uint8_t>(std::clamp(gelesen.Stufe, 1, 12));
-        E.ObenVerliert = gelesen.ObenVerliert;
     }
     Autoantwort1->setChecked(gelesen.Autoantwort);
     E.NeuesSpiel();
