@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine.h"
+#include "vierer.h"
 
 namespace zorvan {
 
@@ -159,10 +160,11 @@ private:
 
 }  // namespace
 
-// The same search as AlphaBetaEinfach, node for node. Three things make it
-// faster: the bitboard evaluation, the top-row rule on the bitboards, and
-// SchnelleZugfolge. The ply's entries of Zugliste are not written; nothing
-// reads them below the root.
+// The same search as AlphaBetaEinfach, node for node. Four things make it
+// faster: the bitboard evaluation, the top-row rule on the bitboards,
+// SchnelleZugfolge, and inside the tree a test for a line of four instead
+// of the whole evaluation. The ply's entries of Zugliste are not written;
+// nothing reads them below the root.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt())
@@ -170,9 +172,20 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
-    const Ganzzahl e = BitBewertung();
+    if (depth == 0 || h >= TiefsterHalbzug) {
+        const Ganzzahl e = BitBewertung();
+        fenster_->NachrichtenVerarbeiten();
+        return e;
+    }
+    // Inside the tree the score is returned only when a line stands (the
+    // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
+    // or when a stop request has come in; the messages cannot change it, so
+    // it is computed only in those cases.
+    const bool reihe = ViererAufBrett(bits_);
+    const Ganzzahl e = reihe ? BitBewertung() : 0;
     fenster_->NachrichtenVerarbeiten();
-    if (std::abs(e) >= Gewinnwert(h) || depth == 0 || h >= TiefsterHalbzug || Abbruch) return e;
+    if (reihe) return e;
+    if (Abbruch) return BitBewertung();
 
     SchnelleZugfolge folge(*this, wertfolge_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     int c = folge.Naechste();
