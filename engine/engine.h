@@ -184,6 +184,7 @@ private:
     // Columns 1..Spalten by falling Spaltenwert, the lower column first
     // among equals: the order move generation gives columns without bonus.
     std::array<std::uint8_t, MaxSpalten> wertfolge_{};
+    std::array<std::uint8_t, MaxSpalten + 1> rang_{};  // place of each column in wertfolge_
     std::mt19937 zufall_;
 };
 

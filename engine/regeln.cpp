@@ -50,7 +50,10 @@ void Engine::NeuesSpiel() {
     int n = 0;
     for (int wert = 3; wert >= 0; --wert)
         for (int c = 1; c <= Spalten; ++c)
-            if (Spaltenwert[c] == wert) wertfolge_[n++] = static_cast<std::uint8_t>(c);
+            if (Spaltenwert[c] == wert) {
+                rang_[c] = static_cast<std::uint8_t>(n);
+                wertfolge_[n++] = static_cast<std::uint8_t>(c);
+            }
 }
 
 void Engine::ZugNotieren(int spalte) {

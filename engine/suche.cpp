@@ -7,6 +7,7 @@
 
 #include "engine.h"
 #include "vierer.h"
+#include "zugfolge.h"
 
 namespace zorvan {
 
@@ -120,51 +121,11 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     return best;
 }
 
-namespace {
-
-// The move order of the fast search, taken straight from what the ordering
-// scores of GeneriereZuege imply instead of generating and scanning the
-// list: the bonuses outweigh every column value, so the order is the
-// principal variation's move, the first killer, the second killer (each once, if it has room),
-// then the other columns by falling column value, the lower column first.
-// Columns are picked one at a time, so a cut-off skips the rest.
-class SchnelleZugfolge {
-public:
-    SchnelleZugfolge(const Engine& e, const std::array<std::uint8_t, MaxSpalten>& wertfolge, int hvar, int killer1,
-                     int killer2)
-        : e_(e), wertfolge_(wertfolge), hvar_(hvar), killer1_(killer1), killer2_(killer2) {
-        if (Frei(hvar)) vorn_[vornAnzahl_++] = hvar;
-        if (killer1 != hvar && Frei(killer1)) vorn_[vornAnzahl_++] = killer1;
-        if (killer2 != hvar && killer2 != killer1 && Frei(killer2)) vorn_[vornAnzahl_++] = killer2;
-    }
-
-    // The next column to search; 0 when none is left.
-    int Naechste() {
-        if (vornPos_ < vornAnzahl_) return vorn_[vornPos_++];
-        while (wertPos_ < e_.Spalten) {
-            const int c = wertfolge_[wertPos_++];
-            if (e_.Hoehe[c] < e_.Zeilen && c != hvar_ && c != killer1_ && c != killer2_) return c;
-        }
-        return 0;
-    }
-
-private:
-    bool Frei(int c) const { return c >= 1 && c <= e_.Spalten && e_.Hoehe[c] < e_.Zeilen; }
-
-    const Engine& e_;
-    const std::array<std::uint8_t, MaxSpalten>& wertfolge_;
-    const int hvar_, killer1_, killer2_;
-    int vorn_[3] = {};
-    int vornAnzahl_ = 0, vornPos_ = 0, wertPos_ = 0;
-};
-
-}  // namespace
-
 // The same search as AlphaBetaEinfach, node for node. Four things make it
 // faster: the bitboard evaluation, the top-row rule on the bitboards,
-// SchnelleZugfolge, and inside the tree a test for a line of four instead
-// of the whole evaluation. The ply's entries of Zugliste are not written;
-// nothing reads them below the root.
+// SchnelleZugfolge (zugfolge.h), and inside the tree a test for a line of
+// four instead of the whole evaluation. The ply's entries of Zugliste are
+// not written; nothing reads them below the root.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt())
@@ -187,7 +148,7 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     if (reihe) return e;
     if (Abbruch) return BitBewertung();
 
-    SchnelleZugfolge folge(*this, wertfolge_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
