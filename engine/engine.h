@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "bewertungscache.h"
 #include "bitbrett.h"
 #include "fenster.h"
 #include "typen.h"
@@ -163,6 +164,12 @@ private:
     // that Schnell chooses; none of them rebuilds the mirror.
     Ganzzahl AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    // The fast search at depth 1 with its leaves (vorblatt.cpp), compiled
+    // per board size; AlphaBetaVorBlaettern picks the one for the mirror's
+    // size and takes depth only to fit Kind (it is always 1).
+    Ganzzahl AlphaBetaVorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    template <int N, int S0>
+    Ganzzahl VorBlaettern(Ganzzahl alpha, Ganzzahl beta);
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
     }
@@ -181,6 +188,7 @@ private:
 
     Fenster* fenster_;
     BitBrett bits_;
+    Bewertungscache cache_;  // the fast search's leaf scores of this computer move
     // Columns 1..Spalten by falling Spaltenwert, the lower column first
     // among equals: the order move generation gives columns without bonus.
     std::array<std::uint8_t, MaxSpalten> wertfolge_{};

@@ -127,6 +127,9 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
 // four instead of the whole evaluation. The ply's entries of Zugliste are
 // not written; nothing reads them below the root.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    // Most nodes are leaves or right above them; those have code of their
+    // own (vorblatt.cpp).
+    if (depth == 1 && Halbzug < TiefsterHalbzug) return AlphaBetaVorBlaettern(alpha, beta, depth);
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt())
         return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
@@ -153,7 +156,8 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         Setze(c);
-        const Ganzzahl v = Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
+        const Ganzzahl v = depth == 2 && h + 1 < TiefsterHalbzug ? Kind<&Engine::AlphaBetaVorBlaettern>(alpha, beta, depth)
+                                                                 : Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
         Nimm(c);
         if (v > best) {
             best = v;
@@ -202,6 +206,7 @@ void Engine::ComputerZug() {
     const double start = JetztInTagen();
     fenster_->Sanduhr(true);
     Knoten = 0;
+    cache_.Beginnen(bits_, Hoehe);
     GeneriereZuege();
     const int n = ListenAnfang[1];
 
@@ -285,6 +290,7 @@ void Engine::ComputerZug() {
         // iterations cannot change it.
         if (gestoppt || i + 1 > Stufe || std::abs(alpha) > Drohwert) break;
     }
+    cache_.Beenden();
     assert(SpiegelStimmt());
 
     Rechenzeit = JetztInTagen() - start;

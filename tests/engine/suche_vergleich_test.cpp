@@ -1,13 +1,18 @@
 // The fast search against the plain one: from the same random
 // positions both must play the same moves with the same scores, node
-// counts, lines and killers, move after move within a game (the tables
-// carry over). ZORVAN_DIFF_SEARCHES raises the number of games.
+// counts, lines, killers and analysis updates, move after move within a
+// game (the tables carry over), and after the changes a game allows
+// between computer moves. ZORVAN_DIFF_SEARCHES raises the number of games.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 
@@ -29,6 +34,40 @@ long Anzahl(long standard) {
         if (n > 0) return n;
     }
     return standard;
+}
+
+// Every analysis update of a search, as a display would show it.
+class Analysen : public StillesFenster {
+public:
+    struct Stand {
+        int iteration, tiefe, wert, alpha, beta;
+        char marke;
+        long knoten;
+        int vorne;
+        std::array<int, 16> hvar;  // root principal variation behind the front move
+        bool operator==(const Stand&) const = default;
+    };
+    std::vector<Stand> staende;
+
+    void AnalyseAnzeigen(const Engine& e) override {
+        Stand s{e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta, e.AnalyseMarke,
+                e.Knoten,    e.Zugliste[0].Spalte, {}};
+        for (int k = 0; k < 16; ++k) s.hvar[k] = e.Hauptvariante[0][k + 1];
+        staende.push_back(s);
+    }
+};
+
+void ErwarteGleicheAnalysen(const Analysen& schnell, const Analysen& einfach) {
+    ASSERT_EQ(schnell.staende.size(), einfach.staende.size()) << "number of analysis updates";
+    for (std::size_t k = 0; k < einfach.staende.size(); ++k)
+        if (!(schnell.staende[k] == einfach.staende[k])) {
+            const auto& a = schnell.staende[k];
+            const auto& b = einfach.staende[k];
+            ADD_FAILURE() << "analysis update " << k << ": depth " << a.iteration << "/" << b.iteration << " score "
+                          << a.wert << "/" << b.wert << " window " << a.alpha << ".." << a.beta << "/" << b.alpha
+                          << ".." << b.beta << " nodes " << a.knoten << "/" << b.knoten;
+            return;
+        }
 }
 
 // Everything a search leaves behind that a later move or the front end reads.
@@ -61,8 +100,9 @@ void ErwarteGleich(const Engine& schnell, const Engine& einfach, const std::stri
 TEST(FastSearch, PlaysLikeThePlainSearch) {
     std::mt19937 zufall(20261222);
     const long spiele = Anzahl(120);
-    auto schnell = std::make_unique<Engine>();
-    auto einfach = std::make_unique<Engine>();
+    Analysen analysenSchnell, analysenEinfach;
+    auto schnell = std::make_unique<Engine>(&analysenSchnell);
+    auto einfach = std::make_unique<Engine>(&analysenEinfach);
     einfach->Schnell = false;
 
     for (long n = 0; n < spiele; ++n) {
@@ -92,8 +132,11 @@ TEST(FastSearch, PlaysLikeThePlainSearch) {
             zuege += std::to_string(c) + ' ';
         }
         for (int zug = 0; zug < 4 && !einfach->SpielEnde; ++zug) {
+            analysenSchnell.staende.clear();
+            analysenEinfach.staende.clear();
             schnell->ComputerZug();
             einfach->ComputerZug();
+            ErwarteGleicheAnalysen(analysenSchnell, analysenEinfach);
             ErwarteGleich(*schnell, *einfach,
                           std::to_string(g.spalten) + "x" + std::to_string(g.zeilen) + (oben ? " oben" : "") +
                               " level " + std::to_string(stufe) + (mischen ? " shuffled" : "") + " after " + zuege +
@@ -101,6 +144,110 @@ TEST(FastSearch, PlaysLikeThePlainSearch) {
             if (HasFatalFailure() || HasNonfatalFailure()) return;
         }
     }
+}
+
+// Computer moves in a row on the same two engines, with what a game can
+// change between them: a human move, a new game, the level, the top-row
+// rule. The fast search keeps the scores of leaves it has evaluated; one
+// kept from an earlier computer move would be a stale score here (another
+// ply for a line on the board, another parity rule) and show as a
+// different score, principal variation or node count.
+struct Ablauf {
+    const char* name;
+    int spalten, zeilen;
+    bool oben;
+    int stufe;
+    // C computer move, 1-9 a human move in that column, N new game,
+    // O top-row rule switched, + and - level up or down by two.
+    const char* schritte;
+};
+
+void PrintTo(const Ablauf& a, std::ostream* os) { *os << a.name << " (" << a.schritte << ")"; }
+
+constexpr Ablauf kAblaeufe[] = {
+    {"human moves between computer moves", 7, 6, false, 8, "44C5C3C4C"},
+    {"computer against computer", 7, 6, false, 9, "4CCCCCC"},
+    {"top-row rule switched between moves", 7, 6, true, 8, "4453COCOCOC"},
+    {"level changed between moves", 7, 6, false, 6, "44C+C+C-C"},
+    {"new game with the same opening and the other rule", 7, 6, false, 8, "4453CCNO4453CC"},
+    {"new game after a finished one", 4, 4, false, 8, "CCCCCCCCNCC"},
+    {"two-word board", 9, 8, false, 6, "55C6COC+C"},
+    {"7 x 7 with the rule switched", 7, 7, false, 7, "4C3OC2C"},
+    {"narrow and tall", 4, 12, true, 8, "2C2OCC"},
+    {"widest board", 16, 16, false, 3, "8C6OC+C"},
+};
+
+class CacheAcrossMoves : public ::testing::TestWithParam<Ablauf> {};
+
+TEST_P(CacheAcrossMoves, PlaysLikeThePlainSearch) {
+    const Ablauf& a = GetParam();
+    Analysen analysenSchnell, analysenEinfach;
+    auto schnell = std::make_unique<Engine>(&analysenSchnell);
+    auto einfach = std::make_unique<Engine>(&analysenEinfach);
+    einfach->Schnell = false;
+    for (Engine* e : {schnell.get(), einfach.get()}) {
+        e->Spalten = static_cast<std::uint8_t>(a.spalten);
+        e->Zeilen = static_cast<std::uint8_t>(a.zeilen);
+        e->ObenVerliert = a.oben;
+        e->Stufe = static_cast<std::uint8_t>(a.stufe);
+        e->Mischen = false;
+        e->NeuesSpiel();
+    }
+    int computerZuege = 0;
+    for (const char* s = a.schritte; *s; ++s) {
+        for (Engine* e : {schnell.get(), einfach.get()}) {
+            switch (*s) {
+            case 'C': break;
+            case 'N': e->NeuesSpiel(); break;
+            case 'O': e->ObenVerliert = !e->ObenVerliert; break;
+            case '+': e->Stufe = static_cast<std::uint8_t>(e->Stufe + 2); break;
+            case '-': e->Stufe = static_cast<std::uint8_t>(e->Stufe - 2); break;
+            default:
+                ASSERT_FALSE(e->SpielEnde) << "step " << *s;
+                e->MenschZug(SpalteVonZeichen(*s), false);
+            }
+        }
+        if (*s != 'C') continue;
+        ASSERT_FALSE(einfach->SpielEnde) << "a computer move after the end of the game";
+        analysenSchnell.staende.clear();
+        analysenEinfach.staende.clear();
+        schnell->ComputerZug();
+        einfach->ComputerZug();
+        ++computerZuege;
+        ErwarteGleicheAnalysen(analysenSchnell, analysenEinfach);
+        ErwarteGleich(*schnell, *einfach, "computer move " + std::to_string(computerZuege));
+        if (HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, CacheAcrossMoves, ::testing::ValuesIn(kAblaeufe),
+                         [](const ::testing::TestParamInfo<Ablauf>& info) {
+                             std::string n;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n;
+                         });
+
+// A position set up by hand with a stone above an empty cell: two such
+// positions can hold the same stones at different heights, so the cache
+// stays out of the search, which still plays like the plain one.
+TEST(FastSearch, PositionWithAGapPlaysLikeThePlainSearch) {
+    auto schnell = std::make_unique<Engine>();
+    auto einfach = std::make_unique<Engine>();
+    einfach->Schnell = false;
+    for (Engine* e : {schnell.get(), einfach.get()}) {
+        e->Stufe = 7;
+        e->Mischen = false;
+        e->NeuesSpiel();
+        // Column 4 holds Rot in rows 1 and 3, nothing in row 2.
+        e->Brett[4][1] = Rot;
+        e->Brett[4][3] = Rot;
+        e->Hoehe[4] = 3;
+        e->Brett[3][1] = Gelb;
+        e->Hoehe[3] = 1;
+        e->ComputerZug();
+    }
+    ErwarteGleich(*schnell, *einfach, "position with a gap");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "bewertungscache.h"
+
+#include <algorithm>
+
+#include "engine.h"
+
+namespace zorvan {
+
+static_assert(sizeof(Engine) + Bewertungscache::Bytes < std::size_t{64} << 20, "the whole engine stays under 64 MB");
+
+// Zeroed here, so that the first computer move does not pay for it.
+Bewertungscache::Bewertungscache() : tafel_(std::make_unique<std::uint64_t[]>(Linien * LinienWorte)) {}
+
+void Bewertungscache::Leeren() {
+    if (!leer_) std::fill_n(tafel_.get(), Linien * LinienWorte, std::uint64_t{0});
+    leer_ = true;
+}
+
+void Bewertungscache::Groesse(const BitBrett& b) {
+    spalten_ = b.Spalten();
+    zeilen_ = b.Zeilen();
+    const int stride = zeilen_ + 1;
+    unten_.fill(0);
+    for (int c = 1; c <= spalten_; ++c) {
+        const int bit = (c - 1) * stride;
+        unten_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+    // Entries of another layout would be read at the wrong offsets.
+    Leeren();
+}
+
+void Bewertungscache::Beginnen(const BitBrett& b, const std::array<std::uint8_t, MaxSpalten + 1>& hoehe) {
+    if (b.Spalten() != spalten_ || b.Zeilen() != zeilen_) Groesse(b);
+    if (++generation_ >= 0x80000000u) {  // the tag keeps 31 bits of it
+        Leeren();
+        generation_ = 1;
+    }
+
+    // Every stone stands on the bottom or on another stone, the colours do
+    // not overlap, and the playable cells are the ones right above.
+    const BitBrett::Worte& rot = b.Steine(Rot);
+    const BitBrett::Worte& gelb = b.Steine(Gelb);
+    const BitBrett::Worte& spielbar = b.Spielbar();
+    const int stride = zeilen_ + 1;
+    const int worte = (spalten_ * stride + 63) / 64;
+    bool lueckenlos = true;
+    std::uint64_t uebertrag = 0;
+    for (int i = 0; i < worte; ++i) {
+        const std::uint64_t besetzt = rot[i] | gelb[i];
+        const std::uint64_t getragen = (besetzt << 1) | uebertrag | unten_[i];
+        std::uint64_t oben = 0;  // the sentinel cells above the top rows
+        for (int c = 1; c <= spalten_; ++c) {
+            const int bit = c * stride - 1;
+            if (bit >> 6 == i) oben |= std::uint64_t{1} << (bit & 63);
+        }
+        lueckenlos = lueckenlos && (rot[i] & gelb[i]) == 0 && (besetzt & oben) == 0 && (besetzt & ~getragen) == 0 &&
+                     spielbar[i] == (getragen & ~besetzt & ~oben);
+        uebertrag = besetzt >> 63;
+    }
+    // Nothing beyond the last column.
+    for (int i = worte; i < BitBrett::MaxWorte; ++i)
+        lueckenlos = lueckenlos && (rot[i] | gelb[i] | spielbar[i]) == 0;
+    const int letztes = spalten_ * stride;  // first bit after the board
+    if (letztes & 63) {
+        const std::uint64_t jenseits = ~std::uint64_t{0} << (letztes & 63);
+        lueckenlos = lueckenlos && ((rot[worte - 1] | gelb[worte - 1] | spielbar[worte - 1]) & jenseits) == 0;
+    }
+    // The search derives the keys of children from the heights.
+    for (int c = 1; c <= spalten_ && lueckenlos; ++c) {
+        int steine = 0;
+        for (int r = 0; r < zeilen_; ++r) {
+            const int bit = (c - 1) * stride + r;
+            steine += static_cast<int>(((rot[bit >> 6] | gelb[bit >> 6]) >> (bit & 63)) & 1);
+        }
+        lueckenlos = steine == hoehe[c];
+    }
+    if (lueckenlos) leer_ = false;
+    aktiv_ = lueckenlos;
+}
+
+}  // namespace zorvan
