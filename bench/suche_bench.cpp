@@ -25,6 +25,7 @@ constexpr Suchfall suchfaelle[] = {
     {"7x6_mitte_c_s12", 7, 6, false, 12, "6614446666373154"},
     {"7x6_oben_s10", 7, 6, true, 10, "2531276566711153"},
     {"9x8_leer_s10", 9, 8, false, 10, ""},
+    {"9x8_leer_s12", 9, 8, false, 12, ""},
     {"9x8_mitte_s10", 9, 8, false, 10, "5564433"},
 };
 
