@@ -58,8 +58,7 @@ void Bewertungscache::Beginnen(const BitBrett& b, const std::array<std::uint8_t,
         uebertrag = besetzt >> 63;
     }
     // Nothing beyond the last column.
-    for (int i = worte; i < BitBrett::MaxWorte; ++i)
-        lueckenlos = lueckenlos && (rot[i] | gelb[i] | spielbar[i]) == 0;
+    for (int i = worte; i < BitBrett::MaxWorte; ++i) lueckenlos = lueckenlos && (rot[i] | gelb[i] | spielbar[i]) == 0;
     const int letztes = spalten_ * stride;  // first bit after the board
     if (letztes & 63) {
         const std::uint64_t jenseits = ~std::uint64_t{0} << (letztes & 63);

@@ -154,7 +154,7 @@ inline std::uint64_t* Bewertungscache::Linie(const Schluessel<N>& k) const {
 
 template <int N>
 inline bool Bewertungscache::Suchen(const std::uint64_t* linie, const Schluessel<N>& k, Zelle amZug,
-                                     Ganzzahl& wert) const {
+                                    Ganzzahl& wert) const {
     constexpr int E = N + 1, J = LinienWorte / E;
     const std::uint64_t marke = Marke(amZug);
     for (int e = 0; e < J; ++e) {

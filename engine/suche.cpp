@@ -156,8 +156,9 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         Setze(c);
-        const Ganzzahl v = depth == 2 && h + 1 < TiefsterHalbzug ? Kind<&Engine::AlphaBetaVorBlaettern>(alpha, beta, depth)
-                                                                 : Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
+        const Ganzzahl v = depth == 2 && h + 1 < TiefsterHalbzug
+                               ? Kind<&Engine::AlphaBetaVorBlaettern>(alpha, beta, depth)
+                               : Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
         Nimm(c);
         if (v > best) {
             best = v;

@@ -27,7 +27,7 @@ ZV_INLINE bool Hat(const BitBrett& b) {
     const int s = S0 != 0 ? S0 : b.Zeilen() + 1;
     const Bits<N> rot = Laden<N>(b.Steine(Rot)), gelb = Laden<N>(b.Steine(Gelb));
     Bits<N> vier = Anfaenge(rot, 1) | Anfaenge(gelb, 1);  // up
-    for (int k : {s, s + 1, s - 1})                      // right, up-right, down-right
+    for (int k : {s, s + 1, s - 1})                       // right, up-right, down-right
         vier = vier | Anfaenge(rot, k) | Anfaenge(gelb, k);
     return Irgend(vier);
 }

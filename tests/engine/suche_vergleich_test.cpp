@@ -50,8 +50,9 @@ public:
     std::vector<Stand> staende;
 
     void AnalyseAnzeigen(const Engine& e) override {
-        Stand s{e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta, e.AnalyseMarke,
-                e.Knoten,    e.Zugliste[0].Spalte, {}};
+        Stand s{e.Iteration,    e.AnalyseTiefe,       e.AnalyseWert,
+                e.AnalyseAlpha, e.AnalyseBeta,        e.AnalyseMarke,
+                e.Knoten,       e.Zugliste[0].Spalte, {}};
         for (int k = 0; k < 16; ++k) s.hvar[k] = e.Hauptvariante[0][k + 1];
         staende.push_back(s);
     }
@@ -202,9 +203,10 @@ TEST_P(CacheAcrossMoves, PlaysLikeThePlainSearch) {
             case 'O': e->ObenVerliert = !e->ObenVerliert; break;
             case '+': e->Stufe = static_cast<std::uint8_t>(e->Stufe + 2); break;
             case '-': e->Stufe = static_cast<std::uint8_t>(e->Stufe - 2); break;
-            default:
+            default: {
                 ASSERT_FALSE(e->SpielEnde) << "step " << *s;
                 e->MenschZug(SpalteVonZeichen(*s), false);
+            }
             }
         }
         if (*s != 'C') continue;
