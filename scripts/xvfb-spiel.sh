@@ -10,15 +10,18 @@ anzeige=":$((50 + RANDOM % 40))"
 
 Xvfb "$anzeige" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$spiel" "$xvfb" 2>/dev/null || true' EXIT
+trap 'kill "$spiel" "$xvfb" 2>/dev/null || true; rm -rf "${ordner:-}"' EXIT
 export DISPLAY="$anzeige"
 sleep 1
 
-# A settings file of its own, so the run neither reads nor changes the
-# player's settings.
-export XDG_CONFIG_HOME="$(mktemp -d)"
-export XDG_RUNTIME_DIR="$(mktemp -d)"
-"build/$programm" &
+# The settings file lives beside the program: a copy in a folder of its own
+# runs with the defaults and leaves the player's settings alone.
+ordner="$(mktemp -d)"
+cp "build/$programm" "$ordner/"
+export XDG_CONFIG_HOME="$ordner/config"
+export XDG_RUNTIME_DIR="$ordner/laufzeit"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$ordner/$programm" &
 spiel=$!
 
 fenster=""
