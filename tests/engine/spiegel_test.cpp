@@ -46,16 +46,24 @@ void DirektSchreiben(Engine& e, const Stellung& s) {
     e.PartieLaenge = gespielt->PartieLaenge;
 }
 
-class BoardWrittenDirectly : public ::testing::TestWithParam<bool> {};
+// The same position reached by played moves and written directly, for the
+// search under test.
+class BoardWrittenDirectly : public ::testing::TestWithParam<bool> {
+protected:
+    void Aufstellen(const Stellung& s) {
+        gespielt = std::make_unique<Engine>();
+        direkt = std::make_unique<Engine>();
+        gespielt->Schnell = direkt->Schnell = GetParam();
+        Aufbauen(*gespielt, s);
+        DirektSchreiben(*direkt, s);
+    }
+    std::unique_ptr<Engine> gespielt, direkt;
+};
 
 TEST_P(BoardWrittenDirectly, ComputerZugSearchesAsAfterTheMoves) {
     for (const auto& s : kStellungen) {
         SCOPED_TRACE(std::to_string(s.spalten) + "x" + std::to_string(s.zeilen) + " " + s.zuege);
-        auto gespielt = std::make_unique<Engine>();
-        auto direkt = std::make_unique<Engine>();
-        gespielt->Schnell = direkt->Schnell = GetParam();
-        Aufbauen(*gespielt, s);
-        DirektSchreiben(*direkt, s);
+        Aufstellen(s);
         ASSERT_FALSE(direkt->SpiegelStimmt()) << "the test needs a stale mirror";
 
         gespielt->ComputerZug();
@@ -74,11 +82,7 @@ TEST_P(BoardWrittenDirectly, ComputerZugSearchesAsAfterTheMoves) {
 TEST_P(BoardWrittenDirectly, AlphaBetaSearchesAsAfterTheMoves) {
     for (const auto& s : kStellungen) {
         SCOPED_TRACE(std::to_string(s.spalten) + "x" + std::to_string(s.zeilen) + " " + s.zuege);
-        auto gespielt = std::make_unique<Engine>();
-        auto direkt = std::make_unique<Engine>();
-        gespielt->Schnell = direkt->Schnell = GetParam();
-        Aufbauen(*gespielt, s);
-        DirektSchreiben(*direkt, s);
+        Aufstellen(s);
         for (Engine* e : {gespielt.get(), direkt.get()}) {
             e->Halbzug = 1;
             e->Knoten = 0;
