@@ -1,6 +1,7 @@
 #include "bewertungscache.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine.h"
 
@@ -9,10 +10,10 @@ namespace zorvan {
 static_assert(sizeof(Engine) + Bewertungscache::Bytes < std::size_t{64} << 20, "the whole engine stays under 64 MB");
 
 // Zeroed here, so that the first computer move does not pay for it.
-Bewertungscache::Bewertungscache() : tafel_(std::make_unique<std::uint64_t[]>(Linien * LinienWorte)) {}
+Bewertungscache::Bewertungscache() : tafel_(std::make_unique<std::uint64_t[]>(TafelWorte)) {}
 
 void Bewertungscache::Leeren() {
-    if (!leer_) std::fill_n(tafel_.get(), Linien * LinienWorte, std::uint64_t{0});
+    if (!leer_) std::fill_n(tafel_.get(), TafelWorte, std::uint64_t{0});
     leer_ = true;
 }
 
@@ -20,6 +21,11 @@ void Bewertungscache::Groesse(const BitBrett& b) {
     spalten_ = b.Spalten();
     zeilen_ = b.Zeilen();
     const int stride = zeilen_ + 1;
+    // Key, tag and the scores of spalten_ columns, rounded up to a power
+    // of two.
+    const int worte = (spalten_ * stride + 63) / 64 + 1 + (spalten_ + 3) / 4;
+    eintragWorte_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(worte)));
+    eintragBits_ = std::countr_zero(TafelWorte / static_cast<unsigned>(eintragWorte_));
     unten_.fill(0);
     for (int c = 1; c <= spalten_; ++c) {
         const int bit = (c - 1) * stride;

@@ -1,6 +1,7 @@
-// Scores of leaves already evaluated in the same computer move. Many
-// leaves of the search are reached by several move orders, and the
-// re-searches of the root driver visit them again.
+// Scores of leaves already evaluated in the same computer move, kept with
+// the node above them. The iterations of the root driver, its re-searches
+// and the several move orders that reach a position visit most such nodes
+// again, and their leaves with them.
 //
 // An entry holds the whole position, never just a hash of it: a collision
 // would change the move. Within one computer move the stones alone decide
@@ -26,17 +27,19 @@ namespace zorvan {
 
 class Bewertungscache {
 public:
-    // 2^15 lines of 64 bytes (2 MB): four entries a line on boards of one
-    // word (7 x 6, 7 x 7), two on boards of two words (9 x 8). At level 12
-    // one iteration from the empty board meets about 70 000 distinct leaves
-    // on 7 x 6 and 350 000 on 9 x 8. On 7 x 6 the time hardly changes from 256 KB to
-    // 4 MB; 9 x 8 gains up to 4 MB; beyond that, and under load from other
-    // programs, every lookup waits for memory longer than the evaluation it
-    // saves.
-    static constexpr int LinienBits = 15;
-    static constexpr std::size_t Linien = std::size_t{1} << LinienBits;
-    static constexpr int LinienWorte = 8;  // 64 bytes
-    static constexpr std::size_t Bytes = Linien * LinienWorte * sizeof(std::uint64_t);
+    // One entry per node right above the leaves: its position, and the
+    // score of every child leaf the search has evaluated there. A node is
+    // met about four to five times in one computer move (the iterations
+    // below the root's re-searches, several move orders), and one entry
+    // serves all its leaves with a single fetch from memory; the leaves
+    // themselves are reached from several parents less often.
+    //
+    // 2 MB: 65 536 entries of 32 bytes on boards of one word (7 x 6, 7 x 7),
+    // 32 768 of 64 bytes on 9 x 8. At level 12 from the empty board one
+    // search meets about 64 000 distinct such nodes on 7 x 6; a larger
+    // table hardly gains there and waits longer for memory.
+    static constexpr std::size_t TafelWorte = std::size_t{1} << 18;
+    static constexpr std::size_t Bytes = TafelWorte * sizeof(std::uint64_t);
 
     Bewertungscache();
     // A copied engine gets a table of its own; entries never outlive the
@@ -71,40 +74,56 @@ public:
     };
     template <int N>
     Schluessel<N> SchluesselVon(const BitBrett& b) const;
-    // The key after a stone of amZug in the cell `zelle` (bit index) that
-    // holds the marker of its column now: the stone takes the marker's
-    // cell (a key bit only for Rot), and the marker moves up one.
-    template <int N>
-    static Schluessel<N> Kind(Schluessel<N> k, int zelle, Zelle amZug);
 
-    // The table line (64 bytes) where key k is kept; fetching it early
-    // hides the wait for memory.
+    // The entry where the node with key k is kept, fetched from memory
+    // ahead of its use by Vorladen.
     template <int N>
-    std::uint64_t* Linie(const Schluessel<N>& k) const;
-    static void Vorladen(const std::uint64_t* linie) {
+    std::uint64_t* Eintrag(const Schluessel<N>& k) const;
+    void Vorladen(const std::uint64_t* eintrag) const {
 #if defined(__GNUC__)
-        __builtin_prefetch(linie);
+        for (int i = 0; i < eintragWorte_; i += 8) __builtin_prefetch(eintrag + i);
 #else
-        (void)linie;
+        (void)eintrag;
 #endif
     }
 
-    // The score of key k with amZug to move, if the line holds it.
+    // Makes the entry the one of key k with amZug to move: kept when it is
+    // already, else taken over with no leaf score known.
     template <int N>
-    bool Suchen(const std::uint64_t* linie, const Schluessel<N>& k, Zelle amZug, Ganzzahl& wert) const;
-    // Enters it in front; the oldest entry of the line makes room.
+    void Oeffnen(std::uint64_t* eintrag, const Schluessel<N>& k, Zelle amZug);
+
+    // The score of the leaf after a stone in column c (1..16) of an open
+    // entry, if it is known, and entering it.
     template <int N>
-    void Eintragen(std::uint64_t* linie, const Schluessel<N>& k, Zelle amZug, Ganzzahl wert);
+    static bool Lesen(const std::uint64_t* eintrag, int c, Ganzzahl& wert) {
+        const std::uint16_t roh = Feld<N>(eintrag, c);
+        wert = static_cast<Ganzzahl>(static_cast<std::int16_t>(roh));
+        return roh != Unbekannt;
+    }
+    template <int N>
+    static void Schreiben(std::uint64_t* eintrag, int c, Ganzzahl wert) {
+        std::uint64_t& wort = eintrag[N + 1 + ((c - 1) >> 2)];
+        const int schub = ((c - 1) & 3) * 16;
+        wort = (wort & ~(std::uint64_t{0xFFFF} << schub)) |
+               std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(wert))} << schub;
+    }
 
 private:
-    // An entry is N words of key and one word with the tag in its high
-    // half and the score in its low half; a line holds as many entries as
-    // fit, the newest first.
-    static constexpr std::uint64_t TagMaske = 0xFFFFFFFF00000000ull;
+    // An entry is N words of key, one word of tag (generation and side to
+    // move; 0 in an entry never written) and four 16-bit leaf scores a word
+    // for columns 1..16. Every score fits in 16 bits; the one that never
+    // occurs marks a leaf not yet evaluated.
+    static constexpr std::uint16_t Unbekannt = 0x8000;
+    static constexpr std::uint64_t AlleUnbekannt = 0x8000800080008000ull;
+
+    template <int N>
+    static std::uint16_t Feld(const std::uint64_t* eintrag, int c) {
+        return static_cast<std::uint16_t>(eintrag[N + 1 + ((c - 1) >> 2)] >> (((c - 1) & 3) * 16));
+    }
 
     void Groesse(const BitBrett& b);
     void Leeren();
-    std::uint64_t Marke(Zelle amZug) const { return (std::uint64_t{generation_} << 1 | amZug) << 32; }
+    std::uint64_t Marke(Zelle amZug) const { return std::uint64_t{generation_} << 1 | amZug; }
 
     std::unique_ptr<std::uint64_t[]> tafel_;
     std::uint32_t generation_ = 0;  // 0 marks an entry never written
@@ -113,6 +132,8 @@ private:
 
     // Layout for the board size the table was last used with.
     int spalten_ = 0, zeilen_ = 0;
+    int eintragWorte_ = 4;   // a power of two, so an entry never straddles more lines than it must
+    int eintragBits_ = 16;   // log2 of the number of entries
     BitBrett::Worte unten_{};  // row 1 of every column
 };
 
@@ -131,51 +152,21 @@ inline Bewertungscache::Schluessel<N> Bewertungscache::SchluesselVon(const BitBr
 }
 
 template <int N>
-inline Bewertungscache::Schluessel<N> Bewertungscache::Kind(Schluessel<N> k, int zelle, Zelle amZug) {
-    if constexpr (N == 1) {
-        const std::uint64_t bit = std::uint64_t{1} << zelle;
-        k.w[0] = (amZug == Gelb ? k.w[0] & ~bit : k.w[0]) | bit << 1;
-    } else {
-        const int oben = zelle + 1;
-        for (int i = 0; i < N; ++i) {
-            if (amZug == Gelb && i == zelle >> 6) k.w[i] &= ~(std::uint64_t{1} << (zelle & 63));
-            if (i == oben >> 6) k.w[i] |= std::uint64_t{1} << (oben & 63);
-        }
-    }
-    return k;
-}
-
-template <int N>
-inline std::uint64_t* Bewertungscache::Linie(const Schluessel<N>& k) const {
+inline std::uint64_t* Bewertungscache::Eintrag(const Schluessel<N>& k) const {
     std::uint64_t h = k.w[0] * 0x9E3779B97F4A7C15ull;
     for (int i = 1; i < N; ++i) h = (h ^ (h >> 29) ^ k.w[i]) * 0xBF58476D1CE4E5B9ull;
-    return tafel_.get() + (h >> (64 - LinienBits)) * LinienWorte;
+    return tafel_.get() + (h >> (64 - eintragBits_)) * static_cast<unsigned>(eintragWorte_);
 }
 
 template <int N>
-inline bool Bewertungscache::Suchen(const std::uint64_t* linie, const Schluessel<N>& k, Zelle amZug,
-                                    Ganzzahl& wert) const {
-    constexpr int E = N + 1, J = LinienWorte / E;
+inline void Bewertungscache::Oeffnen(std::uint64_t* p, const Schluessel<N>& k, Zelle amZug) {
     const std::uint64_t marke = Marke(amZug);
-    for (int e = 0; e < J; ++e) {
-        const std::uint64_t* p = linie + e * E;
-        bool gleich = (p[N] & TagMaske) == marke;
-        for (int i = 0; i < N; ++i) gleich &= p[i] == k.w[i];
-        if (gleich) {
-            wert = static_cast<Ganzzahl>(static_cast<std::int32_t>(static_cast<std::uint32_t>(p[N])));
-            return true;
-        }
-    }
-    return false;
-}
-
-template <int N>
-inline void Bewertungscache::Eintragen(std::uint64_t* p, const Schluessel<N>& k, Zelle amZug, Ganzzahl wert) {
-    constexpr int E = N + 1, J = LinienWorte / E;
-    for (int e = J - 1; e > 0; --e)
-        for (int i = 0; i < E; ++i) p[e * E + i] = p[(e - 1) * E + i];
+    bool gleich = p[N] == marke;
+    for (int i = 0; i < N; ++i) gleich &= p[i] == k.w[i];
+    if (gleich) return;
     for (int i = 0; i < N; ++i) p[i] = k.w[i];
-    p[N] = Marke(amZug) | static_cast<std::uint32_t>(static_cast<std::int32_t>(wert));
+    p[N] = marke;
+    for (int i = N + 1; i < eintragWorte_; ++i) p[i] = AlleUnbekannt;
 }
 
 }  // namespace zorvan

@@ -1,9 +1,8 @@
 // The fast search at the nodes right above the leaves (depth 1), with
 // their leaves searched in place: most nodes of a search are these. It is
 // AlphaBetaSchnell at depth 1 and 0, node for node, compiled per board
-// width in words (and per preset stride), with the evaluation cache for
-// the leaves: each child's key is derived from the node's own, and its
-// slot in the table is fetched while the leaf before it is searched.
+// width in words (and per preset stride), with the evaluation cache: one
+// entry per node holds the scores of its leaves.
 #include "engine.h"
 #include "vierer.h"
 #include "zugfolge.h"
@@ -18,26 +17,14 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta) {
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
-    using Schluessel = Bewertungscache::Schluessel<N>;
+    // This node's entry in the cache, on its way from memory while the
+    // move order is set up and the board is tested for a line.
     const bool gemerkt = cache_.Aktiv();
-    const int stride = S0 != 0 ? S0 : bits_.Zeilen() + 1;
-    const Schluessel hier = gemerkt ? cache_.SchluesselVon<N>(bits_) : Schluessel{};
-    // The child after a stone in column c, and its slot in the cache.
-    struct Blatt {
-        Schluessel schluessel;
-        std::uint64_t* linie;
-    };
-    const auto blatt = [&](int c) {
-        Blatt k{Bewertungscache::Kind(hier, (c - 1) * stride + Hoehe[c], AmZug), nullptr};
-        k.linie = cache_.Linie(k.schluessel);
-        Bewertungscache::Vorladen(k.linie);
-        return k;
-    };
+    const auto hier = gemerkt ? cache_.SchluesselVon<N>(bits_) : Bewertungscache::Schluessel<N>{};
+    std::uint64_t* eintrag = gemerkt ? cache_.Eintrag(hier) : nullptr;
+    if (gemerkt) cache_.Vorladen(eintrag);
 
     SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    int c = folge.Naechste();
-    Blatt jetzt{};
-    if (gemerkt && c) jetzt = blatt(c);
     // As in AlphaBetaSchnell: the score only when a line stands or a stop
     // request has come in.
     const bool reihe = vierer::Hat<N, S0>(bits_);
@@ -45,13 +32,12 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta) {
     fenster_->NachrichtenVerarbeiten();
     if (reihe) return e;
     if (Abbruch) return BitBewertung();
+    if (gemerkt) cache_.Oeffnen(eintrag, hier, AmZug);
 
+    int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
+    const int hk = h + 1;
     while (c) {
-        const int danach = folge.Naechste();
-        Blatt spaeter{};
-        if (gemerkt && danach) spaeter = blatt(danach);
-
         // The leaf: AlphaBetaSchnell at depth 0. Its score takes only the
         // bitboards with the stone on them, and none at all when the cache
         // holds it, so Brett, Hoehe and the side to move stay as they are;
@@ -59,16 +45,15 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta) {
         // no stone in the top row, so the leaf has one exactly when this
         // stone goes there.
         Ganzzahl v;
-        const int hk = h + 1;
         const bool oben = ObenVerliert && Hoehe[c] == Zeilen - 1;
         if (oben) {
             Setze(c);
             v = static_cast<Ganzzahl>(bits_.HatReihe() ? Gewinnwert(hk) : -Gewinnwert(hk));
             Nimm(c);
         } else {
-            const Zelle amZugKind = Gegner(AmZug);
             Ganzzahl w;
-            if (!gemerkt || !cache_.Suchen(jetzt.linie, jetzt.schluessel, amZugKind, w)) {
+            if (!gemerkt || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
+                const Zelle amZugKind = Gegner(AmZug);
                 const int r = Hoehe[c] + 1;
                 bits_.Setzen(c, r, AmZug);
                 std::int32_t roh = bits_.Bewerten(amZugKind, ObenVerliert, hk);
@@ -79,7 +64,7 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta) {
                     Nimm(c);
                 }
                 w = static_cast<Ganzzahl>(roh);
-                if (gemerkt) cache_.Eintragen(jetzt.linie, jetzt.schluessel, amZugKind, w);
+                if (gemerkt) Bewertungscache::Schreiben<N>(eintrag, c, w);
             }
             ++Knoten;
             Hauptvariante[hk][hk] = 0;
@@ -110,8 +95,7 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta) {
                 alpha = v;
             }
         }
-        c = danach;
-        jetzt = spaeter;
+        c = folge.Naechste();
     }
     return best;
 }
