@@ -70,9 +70,9 @@ public:
     }
     void Entsperren() override { StatusWeg(); }
 
-    void NachrichtenVerarbeiten() override {
+    void NachrichtenVerarbeiten(int knoten) override {
         if (unterbrochen) engine->Abbruch = true;
-        if (!statusErlaubt_ || --bisZurUhr_ > 0) return;
+        if (!statusErlaubt_ || (bisZurUhr_ -= knoten) > 0) return;
         // The clock is read every few thousand nodes only.
         bisZurUhr_ = UhrAbstand;
         const auto jetzt = Uhr::now();

@@ -23,7 +23,8 @@ void Bewertungscache::Groesse(const BitBrett& b) {
     const int stride = zeilen_ + 1;
     // Key, tag and the scores of spalten_ columns, rounded up to a power
     // of two.
-    const int worte = (spalten_ * stride + 63) / 64 + 1 + (spalten_ + 3) / 4;
+    worte_ = (spalten_ * stride + 63) / 64;
+    const int worte = worte_ + 1 + (spalten_ + 3) / 4;
     eintragWorte_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(worte)));
     eintragBits_ = std::countr_zero(TafelWorte / static_cast<unsigned>(eintragWorte_));
     unten_.fill(0);

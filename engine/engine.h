@@ -185,8 +185,22 @@ private:
     // without its check of the mirror.
     Ganzzahl BitBewertung();
     void Anzeigen() { fenster_->AnalyseAnzeigen(*this); }
+    // Message processing for the nodes counted since the last call, and
+    // for one more call of the root driver's own (which counts no node).
+    // The fast search counts the leaves below a node without a call each:
+    // a leaf never tests for a stop request, so telling of it with the
+    // next node (which tests right after) or at the end of the root move
+    // changes nothing the search does.
+    void NachrichtenMelden(int eigene = 0) {
+        fenster_->NachrichtenVerarbeiten(eigene + Knoten - gemeldet_);
+        gemeldet_ = Knoten;
+    }
+    void NachrichtenNachholen() {
+        if (Knoten != gemeldet_) NachrichtenMelden();
+    }
 
     Fenster* fenster_;
+    std::int32_t gemeldet_ = 0;  // Knoten at the last message processing
     BitBrett bits_;
     Bewertungscache cache_;  // the fast search's leaf scores of this computer move
     // Columns 1..Spalten by falling Spaltenwert, the lower column first

@@ -19,8 +19,11 @@ public:
     virtual void Brettausgabe(const BrettTyp& brett) = 0;
     // Wait so a person can see the blink (100 ms steps).
     virtual void Warten(int millisekunden) = 0;
-    // Let pending window messages run; called at every search node.
-    virtual void NachrichtenVerarbeiten() = 0;
+    // Let pending window messages run. The search calls it at every node,
+    // or once for several: knoten is the number of nodes the call stands
+    // for (the fast search tells of the leaves below a node together with
+    // the next node, which tests for a stop request right after).
+    virtual void NachrichtenVerarbeiten(int knoten) = 0;
     // Lock / unlock the commands that could start a game or a move.
     virtual void Sperren() = 0;
     virtual void Entsperren() = 0;
@@ -40,7 +43,7 @@ public:
     void NeuZeichnen() override {}
     void Brettausgabe(const BrettTyp&) override {}
     void Warten(int) override {}
-    void NachrichtenVerarbeiten() override {}
+    void NachrichtenVerarbeiten(int) override {}
     void Sperren() override {}
     void Entsperren() override {}
     void Sanduhr(bool) override {}

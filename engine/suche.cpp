@@ -74,7 +74,9 @@ void Engine::KopiereHVarSpalte(int spalte) {
 
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Abgleichen();
+    gemeldet_ = Knoten;
     const Ganzzahl v = Unterbaum(alpha, beta, depth);
+    NachrichtenNachholen();
     assert(SpiegelStimmt());
     return v;
 }
@@ -89,7 +91,7 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     ++Knoten;
     Hauptvariante[h][h] = 0;
     const Ganzzahl e = Stellungsbewertung();
-    fenster_->NachrichtenVerarbeiten();
+    NachrichtenMelden();
     if (std::abs(e) >= Gewinnwert(h) || depth == 0 || h >= TiefsterHalbzug || Abbruch) return e;
 
     GeneriereZuege();
@@ -138,7 +140,7 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     Hauptvariante[h][h] = 0;
     if (depth == 0 || h >= TiefsterHalbzug) {
         const Ganzzahl e = BitBewertung();
-        fenster_->NachrichtenVerarbeiten();
+        NachrichtenMelden();
         return e;
     }
     // Inside the tree the score is returned only when a line stands (the
@@ -147,18 +149,27 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     // it is computed only in those cases.
     const bool reihe = ViererAufBrett(bits_);
     const Ganzzahl e = reihe ? BitBewertung() : 0;
-    fenster_->NachrichtenVerarbeiten();
+    NachrichtenMelden();
     if (reihe) return e;
     if (Abbruch) return BitBewertung();
 
     SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    // Two plies above the leaves, every child finds its cache entry
+    // fetched while the child before it was searched.
+    const bool vorblaetter = depth == 2 && h + 1 < TiefsterHalbzug;
+    const bool vorladen = vorblaetter && cache_.Aktiv();
+    const auto vorlade = [&](int spalte) {
+        if (vorladen && spalte) cache_.VorladenNach(bits_, (spalte - 1) * (Zeilen + 1) + Hoehe[spalte], AmZug);
+    };
     int c = folge.Naechste();
+    vorlade(c);
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
+        const int danach = folge.Naechste();
+        vorlade(danach);
         Setze(c);
-        const Ganzzahl v = depth == 2 && h + 1 < TiefsterHalbzug
-                               ? Kind<&Engine::AlphaBetaVorBlaettern>(alpha, beta, depth)
-                               : Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
+        const Ganzzahl v = vorblaetter ? Kind<&Engine::AlphaBetaVorBlaettern>(alpha, beta, depth)
+                                       : Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
         Nimm(c);
         if (v > best) {
             best = v;
@@ -173,7 +184,7 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
                 alpha = v;
             }
         }
-        c = folge.Naechste();
+        c = danach;
     }
     return best;
 }
@@ -207,6 +218,7 @@ void Engine::ComputerZug() {
     const double start = JetztInTagen();
     fenster_->Sanduhr(true);
     Knoten = 0;
+    gemeldet_ = 0;
     cache_.Beginnen(bits_, Hoehe);
     GeneriereZuege();
     const int n = ListenAnfang[1];
@@ -224,6 +236,7 @@ void Engine::ComputerZug() {
     auto wurzel = [&](int j, Ganzzahl a, Ganzzahl b) {
         ZugAusfuehren(j);
         const Ganzzahl v = Kind<&Engine::Unterbaum>(a, b, Iteration);
+        NachrichtenNachholen();
         ZugZuruecknehmen(j);
         return v;
     };
@@ -251,7 +264,7 @@ void Engine::ComputerZug() {
 
         bool gestoppt = false;
         for (int j = 0; j < n; ++j) {
-            fenster_->NachrichtenVerarbeiten();
+            NachrichtenMelden(1);
             if (Abbruch) {
                 gestoppt = true;
                 break;

@@ -29,7 +29,7 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta) {
     // request has come in.
     const bool reihe = vierer::Hat<N, S0>(bits_);
     const Ganzzahl e = reihe ? BitBewertung() : 0;
-    fenster_->NachrichtenVerarbeiten();
+    NachrichtenMelden();
     if (reihe) return e;
     if (Abbruch) return BitBewertung();
     if (gemerkt) cache_.Oeffnen(eintrag, hier, AmZug);
@@ -66,9 +66,8 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta) {
                 w = static_cast<Ganzzahl>(roh);
                 if (gemerkt) Bewertungscache::Schreiben<N>(eintrag, c, w);
             }
-            ++Knoten;
+            ++Knoten;  // told of with the next node
             Hauptvariante[hk][hk] = 0;
-            fenster_->NachrichtenVerarbeiten();
             v = static_cast<Ganzzahl>(-w);
         }
 

@@ -64,7 +64,7 @@ public:
     void NeuZeichnen() override;
     void Brettausgabe(const BrettTyp& brett) override;
     void Warten(int millisekunden) override;
-    void NachrichtenVerarbeiten() override { tor_.Verarbeiten(); }
+    void NachrichtenVerarbeiten(int knoten) override { tor_.Verarbeiten(knoten); }
     void Sperren() override;
     void Entsperren() override;
     void Sanduhr(bool an) override;

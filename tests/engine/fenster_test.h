@@ -44,7 +44,7 @@ public:
         int iteration = 0, tiefe = 0, wert = 0, alpha = 0, beta = 0;
         char marke = '\0';
         int vorne = 0;            // Zugliste[0].Spalte
-        long nachrichten = 0;     // message-processing calls so far
+        long nachrichten = 0;     // nodes the message processing was told of so far
         std::string wurzelliste;  // root list in order, one move character each
         bool spielEnde = false;
         Zelle amZug = Leer;
@@ -54,7 +54,7 @@ public:
     // A message-processing call made by the root driver itself (Halbzug 0),
     // just before it searches the next root move.
     struct Wurzelaufruf {
-        long nummer = 0;  // 1-based among all message-processing calls
+        long nummer = 0;  // nodes told of so far, this call's own included
         int iteration = 0;
         int vorne = 0;
         std::string wurzelliste;  // as in Analyse
@@ -65,7 +65,8 @@ public:
     // The board a computer move starts from, to compare BrettKopie with.
     BrettTyp start{};
     bool ton = false;
-    // Sets Abbruch at this message-processing call (1-based); 0 = never.
+    // Sets Abbruch at the call that tells of this node (counted from 1,
+    // the root driver's own calls included); 0 = never.
     long stoppBei = 0;
 
     std::vector<Aufruf> aufrufe;
@@ -94,8 +95,9 @@ public:
         aufrufe.back().brett = brett;
     }
     void Warten(int ms) override { Merken(Art::Warten, ms); }
-    void NachrichtenVerarbeiten() override {
-        ++nachrichten;
+    void NachrichtenVerarbeiten(int knoten) override {
+        const long vorher = nachrichten;
+        nachrichten += knoten;
         if (aufrufe.empty() || aufrufe.back().art != Art::Nachrichten) Merken(Art::Nachrichten);
         if (!engine) return;
         // A run stays one entry, but it must not hide a change of these.
@@ -103,7 +105,7 @@ public:
         aufrufe.back().kopieWieStart = aufrufe.back().kopieWieStart && engine->BrettKopie == start;
         if (engine->Halbzug == 0)
             wurzel.push_back({nachrichten, engine->Iteration, engine->Zugliste[0].Spalte, Wurzelliste(*engine)});
-        if (nachrichten == stoppBei) engine->Abbruch = true;
+        if (vorher < stoppBei && nachrichten >= stoppBei) engine->Abbruch = true;
     }
     void Sperren() override { Merken(Art::Sperren); }
     void Entsperren() override { Merken(Art::Entsperren); }

@@ -230,6 +230,66 @@ INSTANTIATE_TEST_SUITE_P(Sequences, CacheAcrossMoves, ::testing::ValuesIn(kAblae
                              return n;
                          });
 
+// A stop request at any node ends both searches alike, also one that
+// falls on a leaf: the fast search tells the window of its leaves together
+// with the next node, which is where either search first reacts to it.
+class StoppFenster : public Analysen {
+public:
+    Engine* engine = nullptr;
+    long stoppBei = 0;  // the node (counted from 1) whose call sets Abbruch; 0 = never
+    long knoten = 0;    // nodes told of so far
+    void NachrichtenVerarbeiten(int n) override {
+        const long vorher = knoten;
+        knoten += n;
+        if (vorher < stoppBei && knoten >= stoppBei) engine->Abbruch = true;
+    }
+};
+
+TEST(FastSearch, StopAtAnyNodeEndsLikeThePlainSearch) {
+    struct Fall {
+        int spalten, zeilen;
+        bool oben;
+        int stufe;
+        const char* zuege;
+    };
+    std::mt19937 zufall(20261223);
+    for (const Fall f : {Fall{7, 6, false, 8, "4453"}, Fall{7, 6, true, 7, "443"}, Fall{9, 8, false, 6, "55"}}) {
+        SCOPED_TRACE(f.zuege);
+        struct Lauf {
+            StoppFenster fenster;
+            std::unique_ptr<Engine> e;
+            Lauf(const Fall& f, bool schnell, long stoppBei) : e(std::make_unique<Engine>(&fenster)) {
+                fenster.engine = e.get();
+                fenster.stoppBei = stoppBei;
+                e->Spalten = static_cast<std::uint8_t>(f.spalten);
+                e->Zeilen = static_cast<std::uint8_t>(f.zeilen);
+                e->ObenVerliert = f.oben;
+                e->Stufe = static_cast<std::uint8_t>(f.stufe);
+                e->Mischen = false;
+                e->Schnell = schnell;
+                e->NeuesSpiel();
+                for (const char* z = f.zuege; *z; ++z) e->MenschZug(SpalteVonZeichen(*z), false);
+                e->ComputerZug();
+            }
+        };
+        const long alle = Lauf(f, false, 0).fenster.knoten;
+        // The first nodes one by one (the root's first leaves among them),
+        // then nodes all over the search.
+        std::vector<long> stopps;
+        for (long k = 1; k <= 30; ++k) stopps.push_back(k);
+        for (int k = 0; k < 30; ++k) stopps.push_back(1 + static_cast<long>(zufall() % alle));
+        for (const long k : stopps) {
+            SCOPED_TRACE(k);
+            const Lauf schnell(f, true, k), einfach(f, false, k);
+            EXPECT_TRUE(einfach.e->Abbruch);
+            EXPECT_EQ(schnell.fenster.knoten, einfach.fenster.knoten);
+            ErwarteGleicheAnalysen(schnell.fenster, einfach.fenster);
+            ErwarteGleich(*schnell.e, *einfach.e, "stopped at node " + std::to_string(k));
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // A position set up by hand with a stone above an empty cell: two such
 // positions can hold the same stones at different heights, so the cache
 // stays out of the search, which still plays like the plain one.

@@ -10,9 +10,11 @@ namespace zorvan {
 
 class Nachrichtentor {
 public:
-    void Verarbeiten() {
+    // For this many search nodes.
+    void Verarbeiten(int knoten) {
         // A counter first (nearly free), then the clock now and then.
-        if (++zaehler_ < KnotenJePruefung) return;
+        zaehler_ += static_cast<std::uint32_t>(knoten);
+        if (zaehler_ < KnotenJePruefung) return;
         zaehler_ = 0;
         const auto jetzt = std::chrono::steady_clock::now();
         if (jetzt - zuletzt_ < Abstand) return;
