@@ -9,11 +9,21 @@ namespace zorvan {
 
 static_assert(sizeof(Engine) + Bewertungscache::Bytes < std::size_t{64} << 20, "the whole engine stays under 64 MB");
 
+namespace {
+// The first word of p's block that starts a line of 64 bytes (the block
+// has 7 words to spare).
+std::uint64_t* AufLinie(std::uint64_t* p) {
+    const auto adresse = reinterpret_cast<std::uintptr_t>(p);
+    return p + (64 - adresse % 64) % 64 / sizeof(std::uint64_t);
+}
+}  // namespace
+
 // Zeroed here, so that the first computer move does not pay for it.
-Bewertungscache::Bewertungscache() : tafel_(std::make_unique<std::uint64_t[]>(TafelWorte)) {}
+Bewertungscache::Bewertungscache()
+    : speicher_(std::make_unique<std::uint64_t[]>(TafelWorte + 7)), tafel_(AufLinie(speicher_.get())) {}
 
 void Bewertungscache::Leeren() {
-    if (!leer_) std::fill_n(tafel_.get(), TafelWorte, std::uint64_t{0});
+    if (!leer_) std::fill_n(tafel_, TafelWorte, std::uint64_t{0});
     leer_ = true;
 }
 
@@ -23,8 +33,7 @@ void Bewertungscache::Groesse(const BitBrett& b) {
     const int stride = zeilen_ + 1;
     // Key, tag and the scores of spalten_ columns, rounded up to a power
     // of two.
-    worte_ = (spalten_ * stride + 63) / 64;
-    const int worte = worte_ + 1 + (spalten_ + 3) / 4;
+    const int worte = (spalten_ * stride + 63) / 64 + 1 + (spalten_ + 3) / 4;
     eintragWorte_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(worte)));
     eintragBits_ = std::countr_zero(TafelWorte / static_cast<unsigned>(eintragWorte_));
     unten_.fill(0);

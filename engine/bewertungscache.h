@@ -79,9 +79,13 @@ public:
     // ahead of its use by Vorladen.
     template <int N>
     std::uint64_t* Eintrag(const Schluessel<N>& k) const;
-    void Vorladen(const std::uint64_t* eintrag) const {
+    template <int N>
+    static void Vorladen(const std::uint64_t* eintrag) {
 #if defined(__GNUC__)
-        for (int i = 0; i < eintragWorte_; i += 8) __builtin_prefetch(eintrag + i);
+        // Entries are aligned to their size, a power of two of at most
+        // N + 5 words: one line of 64 bytes up to three words of board.
+        __builtin_prefetch(eintrag);
+        if constexpr (N + 5 > 8) __builtin_prefetch(eintrag + 8);
 #else
         (void)eintrag;
 #endif
@@ -91,6 +95,7 @@ public:
     // `zelle` of b, the lowest empty cell of its column: a node two plies
     // above the leaves calls it for the next child while it searches the
     // one before, so the child finds its entry at hand.
+    template <int N>
     void VorladenNach(const BitBrett& b, int zelle, Zelle amZug) const;
 
     // Makes the entry the one of key k with amZug to move: kept when it is
@@ -127,18 +132,18 @@ private:
         return static_cast<std::uint16_t>(eintrag[N + 1 + ((c - 1) >> 2)] >> (((c - 1) & 3) * 16));
     }
 
-    std::uint64_t* EintragVon(const std::uint64_t* k, int n) const;
     void Groesse(const BitBrett& b);
     void Leeren();
     std::uint64_t Marke(Zelle amZug) const { return std::uint64_t{generation_} << 1 | amZug; }
 
-    std::unique_ptr<std::uint64_t[]> tafel_;
+    std::unique_ptr<std::uint64_t[]> speicher_;
+    std::uint64_t* tafel_;  // speicher_ aligned to a line of 64 bytes
     std::uint32_t generation_ = 0;  // 0 marks an entry never written
     bool leer_ = true;              // no entry written since the last clearing
     bool aktiv_ = false;
 
     // Layout for the board size the table was last used with.
-    int spalten_ = 0, zeilen_ = 0, worte_ = 1;
+    int spalten_ = 0, zeilen_ = 0;
     int eintragWorte_ = 4;   // a power of two, so an entry never straddles more lines than it must
     int eintragBits_ = 16;   // log2 of the number of entries
     BitBrett::Worte unten_{};  // row 1 of every column
@@ -160,30 +165,19 @@ inline Bewertungscache::Schluessel<N> Bewertungscache::SchluesselVon(const BitBr
 
 template <int N>
 inline std::uint64_t* Bewertungscache::Eintrag(const Schluessel<N>& k) const {
-    return EintragVon(k.w, N);
+    std::uint64_t h = k.w[0] * 0x9E3779B97F4A7C15ull;
+    for (int i = 1; i < N; ++i) h = (h ^ (h >> 29) ^ k.w[i]) * 0xBF58476D1CE4E5B9ull;
+    return tafel_ + (h >> (64 - eintragBits_)) * static_cast<unsigned>(eintragWorte_);
 }
 
-inline std::uint64_t* Bewertungscache::EintragVon(const std::uint64_t* k, int n) const {
-    std::uint64_t h = k[0] * 0x9E3779B97F4A7C15ull;
-    for (int i = 1; i < n; ++i) h = (h ^ (h >> 29) ^ k[i]) * 0xBF58476D1CE4E5B9ull;
-    return tafel_.get() + (h >> (64 - eintragBits_)) * static_cast<unsigned>(eintragWorte_);
-}
-
+template <int N>
 inline void Bewertungscache::VorladenNach(const BitBrett& b, int zelle, Zelle amZug) const {
-    const BitBrett::Worte& rot = b.Steine(Rot);
-    const BitBrett::Worte& gelb = b.Steine(Gelb);
-    std::uint64_t k[BitBrett::MaxWorte];
-    std::uint64_t uebertrag = 0;
-    for (int i = 0; i < worte_; ++i) {
-        const std::uint64_t besetzt = rot[i] | gelb[i];
-        k[i] = rot[i] | (((besetzt << 1) | uebertrag | unten_[i]) & ~besetzt);
-        uebertrag = besetzt >> 63;
-    }
+    Schluessel<N> k = SchluesselVon<N>(b);
     // The stone takes its column's marker cell (a key bit only for Rot),
     // and the marker moves up one.
-    if (amZug == Gelb) k[zelle >> 6] &= ~(std::uint64_t{1} << (zelle & 63));
-    k[(zelle + 1) >> 6] |= std::uint64_t{1} << ((zelle + 1) & 63);
-    Vorladen(EintragVon(k, worte_));
+    if (amZug == Gelb) k.w[zelle >> 6] &= ~(std::uint64_t{1} << (zelle & 63));
+    k.w[(zelle + 1) >> 6] |= std::uint64_t{1} << ((zelle + 1) & 63);
+    Vorladen<N>(Eintrag(k));
 }
 
 template <int N>

@@ -164,12 +164,17 @@ private:
     // that Schnell chooses; none of them rebuilds the mirror.
     Ganzzahl AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
-    // The fast search at depth 1 with its leaves (vorblatt.cpp), compiled
-    // per board size; AlphaBetaVorBlaettern picks the one for the mirror's
-    // size and takes depth only to fit Kind (it is always 1).
-    Ganzzahl AlphaBetaVorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    // The fast search (schnellsuche.cpp) for boards of N words and, when
+    // not 0, the stride S0; AlphaBetaSchnell picks the variant for the
+    // mirror's size. VorBlaettern is it at depth 1 with its leaves in
+    // place; it takes depth only to fit Kind (it is always 1).
     template <int N, int S0>
-    Ganzzahl VorBlaettern(Ganzzahl alpha, Ganzzahl beta);
+    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    template <int N, int S0>
+    Ganzzahl VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    // Whether the move that led to this node made a line of four.
+    template <int N, int S0>
+    bool ReiheNachZug() const;
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
     }
@@ -201,6 +206,10 @@ private:
 
     Fenster* fenster_;
     std::int32_t gemeldet_ = 0;  // Knoten at the last message processing
+    // Nodes up to this ply test both colours for a line, as their parent
+    // was not searched: the root driver's children (ply 1), or the node
+    // AlphaBeta was called for.
+    Ganzzahl ganzBis_ = 0;
     BitBrett bits_;
     Bewertungscache cache_;  // the fast search's leaf scores of this computer move
     // Columns 1..Spalten by falling Spaltenwert, the lower column first

@@ -6,8 +6,6 @@
 #include <cstdlib>
 
 #include "engine.h"
-#include "vierer.h"
-#include "zugfolge.h"
 
 namespace zorvan {
 
@@ -75,6 +73,7 @@ void Engine::KopiereHVarSpalte(int spalte) {
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Abgleichen();
     gemeldet_ = Knoten;
+    ganzBis_ = Halbzug;
     const Ganzzahl v = Unterbaum(alpha, beta, depth);
     NachrichtenNachholen();
     assert(SpiegelStimmt());
@@ -123,72 +122,6 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     return best;
 }
 
-// The same search as AlphaBetaEinfach, node for node. Four things make it
-// faster: the bitboard evaluation, the top-row rule on the bitboards,
-// SchnelleZugfolge (zugfolge.h), and inside the tree a test for a line of
-// four instead of the whole evaluation. The ply's entries of Zugliste are
-// not written; nothing reads them below the root.
-Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    // Most nodes are leaves or right above them; those have code of their
-    // own (vorblatt.cpp).
-    if (depth == 1 && Halbzug < TiefsterHalbzug) return AlphaBetaVorBlaettern(alpha, beta, depth);
-    const int h = Halbzug;
-    if (ObenVerliert && bits_.ObenBelegt())
-        return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
-
-    ++Knoten;
-    Hauptvariante[h][h] = 0;
-    if (depth == 0 || h >= TiefsterHalbzug) {
-        const Ganzzahl e = BitBewertung();
-        NachrichtenMelden();
-        return e;
-    }
-    // Inside the tree the score is returned only when a line stands (the
-    // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
-    // or when a stop request has come in; the messages cannot change it, so
-    // it is computed only in those cases.
-    const bool reihe = ViererAufBrett(bits_);
-    const Ganzzahl e = reihe ? BitBewertung() : 0;
-    NachrichtenMelden();
-    if (reihe) return e;
-    if (Abbruch) return BitBewertung();
-
-    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    // Two plies above the leaves, every child finds its cache entry
-    // fetched while the child before it was searched.
-    const bool vorblaetter = depth == 2 && h + 1 < TiefsterHalbzug;
-    const bool vorladen = vorblaetter && cache_.Aktiv();
-    const auto vorlade = [&](int spalte) {
-        if (vorladen && spalte) cache_.VorladenNach(bits_, (spalte - 1) * (Zeilen + 1) + Hoehe[spalte], AmZug);
-    };
-    int c = folge.Naechste();
-    vorlade(c);
-    Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
-    while (c) {
-        const int danach = folge.Naechste();
-        vorlade(danach);
-        Setze(c);
-        const Ganzzahl v = vorblaetter ? Kind<&Engine::AlphaBetaVorBlaettern>(alpha, beta, depth)
-                                       : Kind<&Engine::AlphaBetaSchnell>(alpha, beta, depth);
-        Nimm(c);
-        if (v > best) {
-            best = v;
-            if (v >= beta) {
-                KopiereHVarSpalte(c);
-                Killer[h][1] = Killer[h][0];
-                Killer[h][0] = static_cast<Ganzzahl>(c);
-                break;
-            }
-            if (v > alpha) {
-                KopiereHVarSpalte(c);
-                alpha = v;
-            }
-        }
-        c = danach;
-    }
-    return best;
-}
-
 namespace {
 double JetztInTagen() {
     using Tage = std::chrono::duration<double, std::ratio<86400>>;
@@ -219,6 +152,7 @@ void Engine::ComputerZug() {
     fenster_->Sanduhr(true);
     Knoten = 0;
     gemeldet_ = 0;
+    ganzBis_ = 1;
     cache_.Beginnen(bits_, Hoehe);
     GeneriereZuege();
     const int n = ListenAnfang[1];

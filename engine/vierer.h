@@ -1,8 +1,8 @@
-// Whether a line of four of either colour stands on the bitboards: all
-// the fast search needs to know of a node inside the tree, where the score
-// of the evaluation is not used unless a line stands. A few shifts per
-// direction instead of the whole evaluation, compiled per board width in
-// words and, for the preset sizes, per stride.
+// Whether a line of four stands on the bitboards: all the fast search
+// needs to know of a node inside the tree, where the score of the
+// evaluation is not used unless a line stands. A few shifts per direction
+// instead of the whole evaluation, compiled per board width in words and,
+// for the preset sizes, per stride.
 #pragma once
 
 #include "bitbrett.h"
@@ -21,31 +21,20 @@ ZV_INLINE Bits<N> Anfaenge(Bits<N> x, int k) {
     return paare & Runter(paare, 2 * k);
 }
 
-// S0: the stride when known at compile time, else 0.
+// S0: the stride when known at compile time, else 0. One colour's four,
+// and either colour's.
+template <int N, int S0>
+ZV_INLINE bool HatFarbe(const BitBrett& b, Zelle farbe) {
+    const int s = S0 != 0 ? S0 : b.Zeilen() + 1;
+    const Bits<N> x = Laden<N>(b.Steine(farbe));
+    return Irgend(Anfaenge(x, 1) | Anfaenge(x, s) | Anfaenge(x, s + 1) | Anfaenge(x, s - 1));
+}
+
 template <int N, int S0>
 ZV_INLINE bool Hat(const BitBrett& b) {
-    const int s = S0 != 0 ? S0 : b.Zeilen() + 1;
-    const Bits<N> rot = Laden<N>(b.Steine(Rot)), gelb = Laden<N>(b.Steine(Gelb));
-    Bits<N> vier = Anfaenge(rot, 1) | Anfaenge(gelb, 1);  // up
-    for (int k : {s, s + 1, s - 1})                       // right, up-right, down-right
-        vier = vier | Anfaenge(rot, k) | Anfaenge(gelb, k);
-    return Irgend(vier);
+    return HatFarbe<N, S0>(b, Rot) || HatFarbe<N, S0>(b, Gelb);
 }
 
 }  // namespace vierer
-
-inline bool ViererAufBrett(const BitBrett& b) {
-    const int spalten = b.Spalten(), zeilen = b.Zeilen();
-    if (spalten == 7 && zeilen == 6) return vierer::Hat<1, 7>(b);
-    if (spalten == 9 && zeilen == 8) return vierer::Hat<2, 9>(b);
-    if (spalten == 7 && zeilen == 7) return vierer::Hat<1, 8>(b);
-    switch ((spalten * (zeilen + 1) + 63) / 64) {
-    case 1: return vierer::Hat<1, 0>(b);
-    case 2: return vierer::Hat<2, 0>(b);
-    case 3: return vierer::Hat<3, 0>(b);
-    case 4: return vierer::Hat<4, 0>(b);
-    default: return vierer::Hat<5, 0>(b);
-    }
-}
 
 }  // namespace zorvan

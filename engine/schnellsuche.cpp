@@ -1,0 +1,198 @@
+// The fast search: AlphaBetaEinfach node for node, with the same scores,
+// principal variations, killers and node counts. What makes it faster:
+// - the bitboard evaluation, and the top-row rule on the bitboards;
+// - SchnelleZugfolge (zugfolge.h), the move order without a list;
+// - inside the tree, a test for a line of four instead of the whole
+//   evaluation, and of the side that just moved only (see Ganz);
+// - the nodes right above the leaves search their leaves in place, with
+//   the evaluation cache: one entry per node holds its leaves' scores;
+// - all of it compiled per board width in words (and per preset stride).
+// The ply's entries of Zugliste are not written; nothing reads them below
+// the root.
+#include "engine.h"
+#include "vierer.h"
+#include "zugfolge.h"
+
+namespace zorvan {
+
+template <int N, int S0>
+ZV_INLINE bool Engine::ReiheNachZug() const {
+    // A node searched from the root driver or from AlphaBeta has a parent
+    // the search never looked at. Any other node's parent had no line of
+    // either colour (it would have returned), so a line can only be the
+    // last move's.
+    return Halbzug <= ganzBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
+}
+
+template <int N, int S0>
+Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    const int h = Halbzug;
+    if (ObenVerliert && bits_.ObenBelegt())
+        return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
+
+    ++Knoten;
+    Hauptvariante[h][h] = 0;
+    if (depth == 0 || h >= TiefsterHalbzug) {
+        const Ganzzahl e = BitBewertung();
+        NachrichtenMelden();
+        return e;
+    }
+    // Inside the tree the score is returned only when a line stands (the
+    // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
+    // or when a stop request has come in; the messages cannot change it, so
+    // it is computed only in those cases.
+    const bool reihe = ReiheNachZug<N, S0>();
+    const Ganzzahl e = reihe ? BitBewertung() : 0;
+    NachrichtenMelden();
+    if (reihe) return e;
+    if (Abbruch) return BitBewertung();
+
+    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    // Two plies above the leaves, every child finds its cache entry
+    // fetched while the child before it was searched.
+    const bool vorblaetter = depth == 2 && h + 1 < TiefsterHalbzug;
+    const bool vorladen = vorblaetter && cache_.Aktiv();
+    const int stride = S0 != 0 ? S0 : Zeilen + 1;
+    const auto vorlade = [&](int spalte) {
+        if (vorladen && spalte) cache_.VorladenNach<N>(bits_, (spalte - 1) * stride + Hoehe[spalte], AmZug);
+    };
+    int c = folge.Naechste();
+    vorlade(c);
+    Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
+    while (c) {
+        const int danach = folge.Naechste();
+        vorlade(danach);
+        Setze(c);
+        const Ganzzahl v = vorblaetter ? Kind<&Engine::VorBlaettern<N, S0>>(alpha, beta, depth)
+                                       : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
+        Nimm(c);
+        if (v > best) {
+            best = v;
+            if (v >= beta) {
+                KopiereHVarSpalte(c);
+                Killer[h][1] = Killer[h][0];
+                Killer[h][0] = static_cast<Ganzzahl>(c);
+                break;
+            }
+            if (v > alpha) {
+                KopiereHVarSpalte(c);
+                alpha = v;
+            }
+        }
+        c = danach;
+    }
+    return best;
+}
+
+// SchnellSuche at depth 1 and its leaves at depth 0: most nodes of a search
+// are these.
+template <int N, int S0>
+Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl) {
+    const int h = Halbzug;
+    if (ObenVerliert && bits_.ObenBelegt())
+        return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
+
+    ++Knoten;
+    Hauptvariante[h][h] = 0;
+    // This node's entry in the cache, on its way from memory while the
+    // move order is set up and the board is tested for a line.
+    const bool gemerkt = cache_.Aktiv();
+    const auto hier = gemerkt ? cache_.SchluesselVon<N>(bits_) : Bewertungscache::Schluessel<N>{};
+    std::uint64_t* eintrag = gemerkt ? cache_.Eintrag(hier) : nullptr;
+    if (gemerkt) cache_.Vorladen<N>(eintrag);
+
+    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    // As in SchnellSuche: the score only when a line stands or a stop
+    // request has come in.
+    const bool reihe = ReiheNachZug<N, S0>();
+    const Ganzzahl e = reihe ? BitBewertung() : 0;
+    NachrichtenMelden();
+    if (reihe) return e;
+    if (Abbruch) return BitBewertung();
+    if (gemerkt) cache_.Oeffnen(eintrag, hier, AmZug);
+
+    int c = folge.Naechste();
+    Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
+    const int hk = h + 1;
+    const Zelle amZugKind = Gegner(AmZug);
+    while (c) {
+        // The leaf: SchnellSuche at depth 0. Its score takes only the
+        // bitboards with the stone on them, and none at all when the cache
+        // holds it, so Brett, Hoehe and the side to move stay as they are.
+        // This node has no line and no stone in the top row, so the leaf
+        // has a line only through this stone, and a stone in the top row
+        // exactly when this one goes there.
+        Ganzzahl v;
+        const int r = Hoehe[c] + 1;
+        const bool oben = ObenVerliert && r == Zeilen;
+        if (oben) {
+            bits_.Setzen(c, r, AmZug);
+            v = static_cast<Ganzzahl>(vierer::HatFarbe<N, S0>(bits_, AmZug) ? Gewinnwert(hk) : -Gewinnwert(hk));
+            bits_.Entfernen(c, r, AmZug);
+        } else {
+            Ganzzahl w;
+            if (!gemerkt || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
+                bits_.Setzen(c, r, AmZug);
+                std::int32_t roh = bits_.Bewerten(amZugKind, ObenVerliert, hk);
+                bits_.Entfernen(c, r, AmZug);
+                if (roh == BitBrett::BeideFarben) {  // the plain scan decides, on Brett
+                    Setze(c);
+                    roh = Stellungsbewertung();
+                    Nimm(c);
+                }
+                w = static_cast<Ganzzahl>(roh);
+                if (gemerkt) Bewertungscache::Schreiben<N>(eintrag, c, w);
+            }
+            ++Knoten;  // told of with the next node
+            Hauptvariante[hk][hk] = 0;
+            v = static_cast<Ganzzahl>(-w);
+        }
+
+        if (v > best) {
+            best = v;
+            // The leaf's line is empty, unless the top-row rule ended it
+            // and left the row as it was.
+            const auto linie = [&] {
+                if (oben) {
+                    KopiereHVarSpalte(c);
+                } else {
+                    Hauptvariante[h][h] = static_cast<Ganzzahl>(c);
+                    Hauptvariante[h][hk] = 0;
+                }
+            };
+            if (v >= beta) {
+                linie();
+                Killer[h][1] = Killer[h][0];
+                Killer[h][0] = static_cast<Ganzzahl>(c);
+                break;
+            }
+            if (v > alpha) {
+                linie();
+                alpha = v;
+            }
+        }
+        c = folge.Naechste();
+    }
+    return best;
+}
+
+// The variant for the bitboards' size.
+Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    const auto suche = [&]<int N, int S0>() {
+        return depth == 1 && Halbzug < TiefsterHalbzug ? VorBlaettern<N, S0>(alpha, beta, depth)
+                                                       : SchnellSuche<N, S0>(alpha, beta, depth);
+    };
+    const int spalten = bits_.Spalten(), zeilen = bits_.Zeilen();
+    if (spalten == 7 && zeilen == 6) return suche.operator()<1, 7>();
+    if (spalten == 9 && zeilen == 8) return suche.operator()<2, 9>();
+    if (spalten == 7 && zeilen == 7) return suche.operator()<1, 8>();
+    switch ((spalten * (zeilen + 1) + 63) / 64) {
+    case 1: return suche.operator()<1, 0>();
+    case 2: return suche.operator()<2, 0>();
+    case 3: return suche.operator()<3, 0>();
+    case 4: return suche.operator()<4, 0>();
+    default: return suche.operator()<5, 0>();
+    }
+}
+
+}  // namespace zorvan
