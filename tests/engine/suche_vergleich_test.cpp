@@ -290,6 +290,50 @@ TEST(FastSearch, StopAtAnyNodeEndsLikeThePlainSearch) {
     }
 }
 
+// Inside the tree a line can only be the last move's, but the node a
+// search starts from has a parent nobody looked at: a board set up with a
+// line already on it, of the side to move or of the other.
+TEST(FastSearch, BoardThatAlreadyHoldsALineSearchesLikeThePlainSearch) {
+    struct Fall {
+        const char* name;
+        const char* unten;  // row 1, then row 2: R, G or .
+        const char* zweite;
+        Zelle amZug;
+        bool wurzel;  // ComputerZug; else AlphaBeta at ply 0
+    };
+    for (const Fall f : {Fall{"the other side's line, computer move", "GGGGRR.", "RR.....", Rot, true},
+                         Fall{"own line, computer move", "RRRRGG.", "GG.....", Rot, true},
+                         Fall{"own line, direct search", "RRRRGG.", "GG.....", Rot, false},
+                         Fall{"the other side's line, direct search", "GGGGRR.", "RRR....", Gelb, false}}) {
+        SCOPED_TRACE(f.name);
+        auto schnell = std::make_unique<Engine>();
+        auto einfach = std::make_unique<Engine>();
+        einfach->Schnell = false;
+        Ganzzahl werte[2] = {};
+        for (Engine* e : {schnell.get(), einfach.get()}) {
+            e->Stufe = 4;
+            e->Mischen = false;
+            e->NeuesSpiel();
+            for (int r = 1; r <= 2; ++r)
+                for (int c = 1; c <= 7; ++c) {
+                    const char z = (r == 1 ? f.unten : f.zweite)[c - 1];
+                    if (z == '.') continue;
+                    e->Brett[c][r] = z == 'R' ? Rot : Gelb;
+                    e->Hoehe[c] = static_cast<std::uint8_t>(r);
+                }
+            e->AmZug = f.amZug;
+            if (f.wurzel) {
+                e->ComputerZug();
+            } else {
+                e->Knoten = 0;
+                werte[e == einfach.get()] = e->AlphaBeta(-Unendlich, Unendlich, 3);
+            }
+        }
+        EXPECT_EQ(werte[0], werte[1]);
+        ErwarteGleich(*schnell, *einfach, f.name);
+    }
+}
+
 // A position set up by hand with a stone above an empty cell: two such
 // positions can hold the same stones at different heights, so the cache
 // stays out of the search, which still plays like the plain one.
