@@ -47,6 +47,25 @@ public:
         spielbar_[(b + 1) >> 6] |= Bit(b + 1) & maske_[(b + 1) >> 6];
     }
 
+    // The same for boards of N words and, when not 0, the stride S0, as the
+    // fast search knows them: the cell's bit without a table.
+    template <int N, int S0>
+    void Setzen(int spalte, int zeile, Zelle farbe) {
+        const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
+        const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
+        steine_[farbe][w] |= Bit(b);
+        spielbar_[w] &= ~Bit(b);
+        spielbar_[w1] |= Bit(b + 1) & maske_[w1];
+    }
+    template <int N, int S0>
+    void Entfernen(int spalte, int zeile, Zelle farbe) {
+        const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
+        const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
+        steine_[farbe][w] &= ~Bit(b);
+        spielbar_[w] |= Bit(b);
+        spielbar_[w1] &= ~Bit(b + 1);
+    }
+
     // The stone of colour farbe leaves (spalte, zeile), the top stone of
     // that column.
     void Entfernen(int spalte, int zeile, Zelle farbe) {

@@ -158,6 +158,23 @@ private:
         Brett[c][r] = Leer;
         AmZug = Gegner(AmZug);
     }
+    // Setze and Nimm as the fast search compiles them per board size.
+    template <int N, int S0>
+    void SetzeSchnell(int c) {
+        ++Halbzug;
+        const int r = ++Hoehe[c];
+        Brett[c][r] = AmZug;
+        bits_.Setzen<N, S0>(c, r, AmZug);
+        AmZug = Gegner(AmZug);
+    }
+    template <int N, int S0>
+    void NimmSchnell(int c) {
+        --Halbzug;
+        const int r = Hoehe[c]--;
+        AmZug = Gegner(AmZug);
+        bits_.Entfernen<N, S0>(c, r, AmZug);
+        Brett[c][r] = Leer;
+    }
     void KopiereHVarSpalte(int spalte);
 
     // The plain and the fast search below the root, and the one of them

@@ -62,10 +62,10 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     while (c) {
         const int danach = folge.Naechste();
         vorlade(danach);
-        Setze(c);
+        SetzeSchnell<N, S0>(c);
         const Ganzzahl v = vorblaetter ? Kind<&Engine::VorBlaettern<N, S0>>(alpha, beta, depth)
                                        : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
-        Nimm(c);
+        NimmSchnell<N, S0>(c);
         if (v > best) {
             best = v;
             if (v >= beta) {
@@ -126,15 +126,15 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl) {
         const int r = Hoehe[c] + 1;
         const bool oben = ObenVerliert && r == Zeilen;
         if (oben) {
-            bits_.Setzen(c, r, AmZug);
+            bits_.Setzen<N, S0>(c, r, AmZug);
             v = static_cast<Ganzzahl>(vierer::HatFarbe<N, S0>(bits_, AmZug) ? Gewinnwert(hk) : -Gewinnwert(hk));
-            bits_.Entfernen(c, r, AmZug);
+            bits_.Entfernen<N, S0>(c, r, AmZug);
         } else {
             Ganzzahl w;
             if (!gemerkt || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
-                bits_.Setzen(c, r, AmZug);
+                bits_.Setzen<N, S0>(c, r, AmZug);
                 std::int32_t roh = bits_.Bewerten(amZugKind, ObenVerliert, hk);
-                bits_.Entfernen(c, r, AmZug);
+                bits_.Entfernen<N, S0>(c, r, AmZug);
                 if (roh == BitBrett::BeideFarben) {  // the plain scan decides, on Brett
                     Setze(c);
                     roh = Stellungsbewertung();
