@@ -70,13 +70,15 @@ public:
     }
     void Entsperren() override { StatusWeg(); }
 
-    void NachrichtenVerarbeiten(int knoten) override {
+    int NachrichtenVerarbeiten(int knoten) override {
+        // Ctrl+C is seen within a few thousand nodes.
         if (unterbrochen) engine->Abbruch = true;
-        if (!statusErlaubt_ || (bisZurUhr_ -= knoten) > 0) return;
+        if (!statusErlaubt_) return UhrAbstand;
+        if ((bisZurUhr_ -= knoten) > 0) return bisZurUhr_;
         // The clock is read every few thousand nodes only.
         bisZurUhr_ = UhrAbstand;
         const auto jetzt = Uhr::now();
-        if (jetzt < naechsterStatus_) return;
+        if (jetzt < naechsterStatus_) return UhrAbstand;
         naechsterStatus_ = jetzt + std::chrono::milliseconds(250);
         const std::chrono::duration<double> dauer = jetzt - start_;
         char zeile[128];
@@ -84,6 +86,7 @@ public:
                       static_cast<int>(engine->Iteration), static_cast<long>(engine->Knoten), dauer.count());
         std::fputs(zeile, stderr);
         status_ = true;
+        return UhrAbstand;
     }
 
     void AnalyseAnzeigen(const Engine& e) override {

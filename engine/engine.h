@@ -207,22 +207,29 @@ private:
     // without its check of the mirror.
     Ganzzahl BitBewertung();
     void Anzeigen() { fenster_->AnalyseAnzeigen(*this); }
-    // Message processing for the nodes counted since the last call, and
-    // for one more call of the root driver's own (which counts no node).
-    // The fast search counts the leaves below a node without a call each:
-    // a leaf never tests for a stop request, so telling of it with the
-    // next node (which tests right after) or at the end of the root move
-    // changes nothing the search does.
-    void NachrichtenMelden(int eigene = 0) {
-        fenster_->NachrichtenVerarbeiten(eigene + Knoten - gemeldet_);
+    // Message processing. NachrichtenJetzt calls the window for the nodes
+    // counted since the last call and for eigene more (the root driver's
+    // own call, which counts no node); the plain search calls it at every
+    // node. The fast search calls NachrichtenMelden instead, which calls
+    // only once as many nodes have passed as the window asked for at the
+    // last call. It never calls at a leaf: a leaf never tests for a stop
+    // request, so telling of it with the next node (which tests right
+    // after) or at the end of the root move changes nothing the search
+    // does.
+    void NachrichtenJetzt(int eigene = 0) {
+        frist_ = fenster_->NachrichtenVerarbeiten(eigene + Knoten - gemeldet_);
         gemeldet_ = Knoten;
     }
+    void NachrichtenMelden() {
+        if (Knoten - gemeldet_ >= frist_) NachrichtenJetzt();
+    }
     void NachrichtenNachholen() {
-        if (Knoten != gemeldet_) NachrichtenMelden();
+        if (Knoten != gemeldet_) NachrichtenJetzt();
     }
 
     Fenster* fenster_;
     std::int32_t gemeldet_ = 0;  // Knoten at the last message processing
+    std::int32_t frist_ = 1;     // nodes the window lets pass before the next call
     // Nodes up to this ply test both colours for a line, as their parent
     // was not searched: the root driver's children (ply 1), or the node
     // AlphaBeta was called for.

@@ -21,9 +21,11 @@ public:
     virtual void Warten(int millisekunden) = 0;
     // Let pending window messages run. The search calls it at every node,
     // or once for several: knoten is the number of nodes the call stands
-    // for (the fast search tells of the leaves below a node together with
-    // the next node, which tests for a stop request right after).
-    virtual void NachrichtenVerarbeiten(int knoten) = 0;
+    // for. The answer is how many more nodes may pass before the window
+    // needs the next call (at least 1); the fast search counts them and
+    // calls only then, with all of them, so a window that wants every node
+    // answers 1.
+    virtual int NachrichtenVerarbeiten(int knoten) = 0;
     // Lock / unlock the commands that could start a game or a move.
     virtual void Sperren() = 0;
     virtual void Entsperren() = 0;
@@ -43,7 +45,7 @@ public:
     void NeuZeichnen() override {}
     void Brettausgabe(const BrettTyp&) override {}
     void Warten(int) override {}
-    void NachrichtenVerarbeiten(int) override {}
+    int NachrichtenVerarbeiten(int) override { return 1 << 20; }
     void Sperren() override {}
     void Entsperren() override {}
     void Sanduhr(bool) override {}

@@ -73,6 +73,7 @@ void Engine::KopiereHVarSpalte(int spalte) {
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Abgleichen();
     gemeldet_ = Knoten;
+    frist_ = 1;
     ganzBis_ = Halbzug;
     const Ganzzahl v = Unterbaum(alpha, beta, depth);
     NachrichtenNachholen();
@@ -90,7 +91,7 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     ++Knoten;
     Hauptvariante[h][h] = 0;
     const Ganzzahl e = Stellungsbewertung();
-    NachrichtenMelden();
+    NachrichtenJetzt();
     if (std::abs(e) >= Gewinnwert(h) || depth == 0 || h >= TiefsterHalbzug || Abbruch) return e;
 
     GeneriereZuege();
@@ -152,6 +153,7 @@ void Engine::ComputerZug() {
     fenster_->Sanduhr(true);
     Knoten = 0;
     gemeldet_ = 0;
+    frist_ = 1;
     ganzBis_ = 1;
     cache_.Beginnen(bits_, Hoehe);
     GeneriereZuege();
@@ -198,7 +200,7 @@ void Engine::ComputerZug() {
 
         bool gestoppt = false;
         for (int j = 0; j < n; ++j) {
-            NachrichtenMelden(1);
+            NachrichtenJetzt(1);
             if (Abbruch) {
                 gestoppt = true;
                 break;

@@ -64,7 +64,7 @@ public:
     void NeuZeichnen() override;
     void Brettausgabe(const BrettTyp& brett) override;
     void Warten(int millisekunden) override;
-    void NachrichtenVerarbeiten(int knoten) override { tor_.Verarbeiten(knoten); }
+    int NachrichtenVerarbeiten(int knoten) override { return tor_.Verarbeiten(knoten); }
     void Sperren() override;
     void Entsperren() override;
     void Sanduhr(bool an) override;

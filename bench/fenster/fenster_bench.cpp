@@ -20,7 +20,7 @@ using namespace zorvan;
 // Only the message processing of the main window; no drawing, no waits.
 class TorFenster : public StillesFenster {
 public:
-    void NachrichtenVerarbeiten(int knoten) override { tor.Verarbeiten(knoten); }
+    int NachrichtenVerarbeiten(int knoten) override { return tor.Verarbeiten(knoten); }
     Nachrichtentor tor;
 };
 

@@ -95,17 +95,18 @@ public:
         aufrufe.back().brett = brett;
     }
     void Warten(int ms) override { Merken(Art::Warten, ms); }
-    void NachrichtenVerarbeiten(int knoten) override {
+    int NachrichtenVerarbeiten(int knoten) override {
         const long vorher = nachrichten;
         nachrichten += knoten;
         if (aufrufe.empty() || aufrufe.back().art != Art::Nachrichten) Merken(Art::Nachrichten);
-        if (!engine) return;
+        if (!engine) return 1;
         // A run stays one entry, but it must not hide a change of these.
         aufrufe.back().rechnet = aufrufe.back().rechnet && engine->Rechnet;
         aufrufe.back().kopieWieStart = aufrufe.back().kopieWieStart && engine->BrettKopie == start;
         if (engine->Halbzug == 0)
             wurzel.push_back({nachrichten, engine->Iteration, engine->Zugliste[0].Spalte, Wurzelliste(*engine)});
         if (vorher < stoppBei && nachrichten >= stoppBei) engine->Abbruch = true;
+        return 1;  // every node, as the calls are recorded
     }
     void Sperren() override { Merken(Art::Sperren); }
     void Entsperren() override { Merken(Art::Entsperren); }

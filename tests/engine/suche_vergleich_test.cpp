@@ -232,16 +232,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, CacheAcrossMoves, ::testing::ValuesIn(kAblae
 
 // A stop request at any node ends both searches alike, also one that
 // falls on a leaf: the fast search tells the window of its leaves together
-// with the next node, which is where either search first reacts to it.
+// with the next node, which is where either search first reacts to it. The
+// window asks for its next call exactly at the stop, so the fast search
+// calls it only there and at the root.
 class StoppFenster : public Analysen {
 public:
     Engine* engine = nullptr;
     long stoppBei = 0;  // the node (counted from 1) whose call sets Abbruch; 0 = never
     long knoten = 0;    // nodes told of so far
-    void NachrichtenVerarbeiten(int n) override {
+    int NachrichtenVerarbeiten(int n) override {
         const long vorher = knoten;
         knoten += n;
         if (vorher < stoppBei && knoten >= stoppBei) engine->Abbruch = true;
+        return knoten < stoppBei ? static_cast<int>(stoppBei - knoten) : 1 << 20;
     }
 };
 

@@ -10,16 +10,18 @@ namespace zorvan {
 
 class Nachrichtentor {
 public:
-    // For this many search nodes.
-    void Verarbeiten(int knoten) {
+    // For this many search nodes; the answer is how many may pass before
+    // the clock is read again.
+    int Verarbeiten(int knoten) {
         // A counter first (nearly free), then the clock now and then.
         zaehler_ += static_cast<std::uint32_t>(knoten);
-        if (zaehler_ < KnotenJePruefung) return;
+        if (zaehler_ < KnotenJePruefung) return static_cast<int>(KnotenJePruefung - zaehler_);
         zaehler_ = 0;
         const auto jetzt = std::chrono::steady_clock::now();
-        if (jetzt - zuletzt_ < Abstand) return;
+        if (jetzt - zuletzt_ < Abstand) return KnotenJePruefung;
         Jetzt();
         zuletzt_ = std::chrono::steady_clock::now();
+        return KnotenJePruefung;
     }
     // Processes everything pending at once.
     static void Jetzt();
