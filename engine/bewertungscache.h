@@ -82,6 +82,9 @@ public:
     template <int N>
     static void Vorladen(const std::uint64_t* eintrag) {
 #if defined(__GNUC__)
+        // GCC drops a prefetch whose address nothing else reads; the empty
+        // statement reads it.
+        asm volatile("" : : "r"(eintrag));
         // Entries are aligned to their size, a power of two of at most
         // N + 5 words: one line of 64 bytes up to three words of board.
         __builtin_prefetch(eintrag);
@@ -91,12 +94,17 @@ public:
 #endif
     }
 
-    // Fetches the entry of the position after a stone of amZug in the bit
-    // `zelle` of b, the lowest empty cell of its column: a node two plies
-    // above the leaves calls it for the next child while it searches the
-    // one before, so the child finds its entry at hand.
+    // The key after a stone of amZug in the cell `zelle` (bit index) that
+    // holds the marker of its column now: the stone takes the marker's
+    // cell (a key bit only for Rot), and the marker moves up one. A node two
+    // plies above the leaves fetches its next child's entry with it while
+    // it searches the child before, so the child finds its entry at hand.
     template <int N>
-    void VorladenNach(const BitBrett& b, int zelle, Zelle amZug) const;
+    static Schluessel<N> Kind(Schluessel<N> k, int zelle, Zelle amZug) {
+        if (amZug == Gelb) k.w[zelle >> 6] &= ~(std::uint64_t{1} << (zelle & 63));
+        k.w[(zelle + 1) >> 6] |= std::uint64_t{1} << ((zelle + 1) & 63);
+        return k;
+    }
 
     // Makes the entry the one of key k with amZug to move: kept when it is
     // already, else taken over with no leaf score known.
@@ -168,16 +176,6 @@ inline std::uint64_t* Bewertungscache::Eintrag(const Schluessel<N>& k) const {
     std::uint64_t h = k.w[0] * 0x9E3779B97F4A7C15ull;
     for (int i = 1; i < N; ++i) h = (h ^ (h >> 29) ^ k.w[i]) * 0xBF58476D1CE4E5B9ull;
     return tafel_ + (h >> (64 - eintragBits_)) * static_cast<unsigned>(eintragWorte_);
-}
-
-template <int N>
-inline void Bewertungscache::VorladenNach(const BitBrett& b, int zelle, Zelle amZug) const {
-    Schluessel<N> k = SchluesselVon<N>(b);
-    // The stone takes its column's marker cell (a key bit only for Rot),
-    // and the marker moves up one.
-    if (amZug == Gelb) k.w[zelle >> 6] &= ~(std::uint64_t{1} << (zelle & 63));
-    k.w[(zelle + 1) >> 6] |= std::uint64_t{1} << ((zelle + 1) & 63);
-    Vorladen<N>(Eintrag(k));
 }
 
 template <int N>

@@ -53,8 +53,10 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const bool vorblaetter = depth == 2 && h + 1 < TiefsterHalbzug;
     const bool vorladen = vorblaetter && cache_.Aktiv();
     const int stride = S0 != 0 ? S0 : Zeilen + 1;
+    const auto hier = vorladen ? cache_.SchluesselVon<N>(bits_) : Bewertungscache::Schluessel<N>{};
     const auto vorlade = [&](int spalte) {
-        if (vorladen && spalte) cache_.VorladenNach<N>(bits_, (spalte - 1) * stride + Hoehe[spalte], AmZug);
+        if (vorladen && spalte)
+            cache_.Vorladen<N>(cache_.Eintrag(Bewertungscache::Kind(hier, (spalte - 1) * stride + Hoehe[spalte], AmZug)));
     };
     int c = folge.Naechste();
     vorlade(c);
