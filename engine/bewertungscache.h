@@ -79,6 +79,12 @@ public:
     // ahead of its use by Vorladen.
     template <int N>
     std::uint64_t* Eintrag(const Schluessel<N>& k) const;
+    // A key with its entry, as a node hands them to its child.
+    template <int N>
+    struct Platz {
+        Schluessel<N> schluessel;
+        std::uint64_t* eintrag;
+    };
     template <int N>
     static void Vorladen(const std::uint64_t* eintrag) {
 #if defined(__GNUC__)

@@ -184,11 +184,14 @@ private:
     // The fast search (schnellsuche.cpp) for boards of N words and, when
     // not 0, the stride S0; AlphaBetaSchnell picks the variant for the
     // mirror's size. VorBlaettern is it at depth 1 with its leaves in
-    // place; it takes depth only to fit Kind (it is always 1).
+    // place; it takes depth only to fit the others (it is always 1), and
+    // the key and entry of its position in the cache when the parent has
+    // them.
     template <int N, int S0>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     template <int N, int S0>
-    Ganzzahl VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    Ganzzahl VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth,
+                          const Bewertungscache::Platz<N>* platz = nullptr);
     // Whether the move that led to this node made a line of four.
     template <int N, int S0>
     bool ReiheNachZug() const;

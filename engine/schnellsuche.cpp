@@ -54,19 +54,28 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const bool vorladen = vorblaetter && cache_.Aktiv();
     const int stride = S0 != 0 ? S0 : Zeilen + 1;
     const auto hier = vorladen ? cache_.SchluesselVon<N>(bits_) : Bewertungscache::Schluessel<N>{};
-    const auto vorlade = [&](int spalte) {
-        if (vorladen && spalte)
-            cache_.Vorladen<N>(cache_.Eintrag(Bewertungscache::Kind(hier, (spalte - 1) * stride + Hoehe[spalte], AmZug)));
+    using Platz = Bewertungscache::Platz<N>;
+    // The child's key and entry, handed to it with the entry on its way.
+    const auto platz = [&](int spalte) {
+        Platz p{Bewertungscache::Kind(hier, (spalte - 1) * stride + Hoehe[spalte], AmZug), nullptr};
+        p.eintrag = cache_.Eintrag(p.schluessel);
+        cache_.Vorladen<N>(p.eintrag);
+        return p;
     };
     int c = folge.Naechste();
-    vorlade(c);
+    Platz jetzt{};
+    if (vorladen && c) jetzt = platz(c);
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         const int danach = folge.Naechste();
-        vorlade(danach);
+        Platz spaeter{};
+        if (vorladen && danach) spaeter = platz(danach);
         SetzeSchnell<N, S0>(c);
-        const Ganzzahl v = vorblaetter ? Kind<&Engine::VorBlaettern<N, S0>>(alpha, beta, depth)
-                                       : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
+        const Ganzzahl v =
+            vorblaetter ? static_cast<Ganzzahl>(-VorBlaettern<N, S0>(static_cast<Ganzzahl>(-beta),
+                                                                      static_cast<Ganzzahl>(-alpha), 1,
+                                                                      vorladen ? &jetzt : nullptr))
+                        : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
         NimmSchnell<N, S0>(c);
         if (v > best) {
             best = v;
@@ -82,6 +91,7 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
             }
         }
         c = danach;
+        jetzt = spaeter;
     }
     return best;
 }
@@ -89,19 +99,26 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 // SchnellSuche at depth 1 and its leaves at depth 0: most nodes of a search
 // are these.
 template <int N, int S0>
-Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl) {
+Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl, const Bewertungscache::Platz<N>* platz) {
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt())
         return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
 
     ++Knoten;
     Hauptvariante[h][h] = 0;
-    // This node's entry in the cache, on its way from memory while the
-    // move order is set up and the board is tested for a line.
+    // This node's key and entry in the cache, from the parent or found
+    // here; the entry is on its way from memory while the move order is
+    // set up and the board is tested for a line.
     const bool gemerkt = cache_.Aktiv();
-    const auto hier = gemerkt ? cache_.SchluesselVon<N>(bits_) : Bewertungscache::Schluessel<N>{};
-    std::uint64_t* eintrag = gemerkt ? cache_.Eintrag(hier) : nullptr;
-    if (gemerkt) cache_.Vorladen<N>(eintrag);
+    Bewertungscache::Platz<N> hier{};
+    if (platz) {
+        hier = *platz;
+    } else if (gemerkt) {
+        hier.schluessel = cache_.SchluesselVon<N>(bits_);
+        hier.eintrag = cache_.Eintrag(hier.schluessel);
+        cache_.Vorladen<N>(hier.eintrag);
+    }
+    std::uint64_t* const eintrag = hier.eintrag;
 
     SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     // As in SchnellSuche: the score only when a line stands or a stop
@@ -111,7 +128,7 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl) {
     NachrichtenMelden();
     if (reihe) return e;
     if (Abbruch) return BitBewertung();
-    if (gemerkt) cache_.Oeffnen(eintrag, hier, AmZug);
+    if (gemerkt) cache_.Oeffnen(eintrag, hier.schluessel, AmZug);
 
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
