@@ -1,5 +1,6 @@
 // Scores of leaves already evaluated in the same computer move, kept with
-// the node above them. The iterations of the root driver, its re-searches
+// the node above them. The root driver's re-searches (outside the
+// aspiration window, and of a root move that beat the one-point window)
 // and the several move orders that reach a position visit most such nodes
 // again, and their leaves with them.
 //
@@ -28,11 +29,11 @@ namespace zorvan {
 class Bewertungscache {
 public:
     // One entry per node right above the leaves: its position, and the
-    // score of every child leaf the search has evaluated there. A node is
-    // met about four to five times in one computer move (the iterations
-    // below the root's re-searches, several move orders), and one entry
-    // serves all its leaves with a single fetch from memory; the leaves
-    // themselves are reached from several parents less often.
+    // score of every child leaf the search has evaluated there. At level 12
+    // from the empty 7 x 6 board such a node is met 4.6 times on average,
+    // and one entry serves all its leaves with a single fetch from memory;
+    // keyed by the leaves, a search would evaluate 146 000 positions
+    // instead of 186 000, but fetch twice as often.
     //
     // 2 MB: 65 536 entries of 32 bytes on boards of one word (7 x 6, 7 x 7),
     // 32 768 of 64 bytes on 9 x 8. At level 12 from the empty board one
