@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "bitbrett.h"
@@ -128,10 +129,8 @@ public:
     }
     template <int N>
     static void Schreiben(std::uint64_t* eintrag, int c, Ganzzahl wert) {
-        std::uint64_t& wort = eintrag[N + 1 + ((c - 1) >> 2)];
-        const int schub = ((c - 1) & 3) * 16;
-        wort = (wort & ~(std::uint64_t{0xFFFF} << schub)) |
-               std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(wert))} << schub;
+        const auto roh = static_cast<std::uint16_t>(static_cast<std::int16_t>(wert));
+        std::memcpy(reinterpret_cast<unsigned char*>(eintrag + N + 1) + 2 * (c - 1), &roh, sizeof roh);
     }
 
 private:
@@ -144,7 +143,9 @@ private:
 
     template <int N>
     static std::uint16_t Feld(const std::uint64_t* eintrag, int c) {
-        return static_cast<std::uint16_t>(eintrag[N + 1 + ((c - 1) >> 2)] >> (((c - 1) & 3) * 16));
+        std::uint16_t roh;
+        std::memcpy(&roh, reinterpret_cast<const unsigned char*>(eintrag + N + 1) + 2 * (c - 1), sizeof roh);
+        return roh;
     }
 
     void Groesse(const BitBrett& b);
