@@ -38,41 +38,25 @@ public:
     void Groesse(int spalten, int zeilen);
 
     // A stone of colour farbe now stands in (spalte, zeile), the lowest
-    // empty cell of that column.
-    void Setzen(int spalte, int zeile, Zelle farbe) {
-        const int b = basis_[spalte] + zeile - 1;
-        steine_[farbe][b >> 6] |= Bit(b);
-        spielbar_[b >> 6] &= ~Bit(b);
-        // The sentinel above the top row never becomes playable.
-        spielbar_[(b + 1) >> 6] |= Bit(b + 1) & maske_[(b + 1) >> 6];
-    }
-
-    // The same for boards of N words and, when not 0, the stride S0, as the
-    // fast search knows them: the cell's bit without a table.
-    template <int N, int S0>
+    // empty cell of that column, and leaves it again as the top stone. The
+    // fast search names the board's width N in words and, when not 0, its
+    // stride S0, so that the cell's bit and word are plain arithmetic.
+    template <int N = MaxWorte, int S0 = 0>
     void Setzen(int spalte, int zeile, Zelle farbe) {
         const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] |= Bit(b);
         spielbar_[w] &= ~Bit(b);
+        // The sentinel above the top row never becomes playable.
         spielbar_[w1] |= Bit(b + 1) & maske_[w1];
     }
-    template <int N, int S0>
+    template <int N = MaxWorte, int S0 = 0>
     void Entfernen(int spalte, int zeile, Zelle farbe) {
         const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] &= ~Bit(b);
         spielbar_[w] |= Bit(b);
         spielbar_[w1] &= ~Bit(b + 1);
-    }
-
-    // The stone of colour farbe leaves (spalte, zeile), the top stone of
-    // that column.
-    void Entfernen(int spalte, int zeile, Zelle farbe) {
-        const int b = basis_[spalte] + zeile - 1;
-        steine_[farbe][b >> 6] &= ~Bit(b);
-        spielbar_[b >> 6] |= Bit(b);
-        spielbar_[(b + 1) >> 6] &= ~Bit(b + 1);
     }
 
     // Takes over a whole position (columns 1..Spalten, rows 1..Zeilen of

@@ -143,37 +143,22 @@ public:
 
 private:
     // Make and unmake by column: the stone of AmZug onto column c, and the
-    // top stone of column c off again.
+    // top stone of column c off again (N and S0 as for BitBrett::Setzen).
+    template <int N = BitBrett::MaxWorte, int S0 = 0>
     void Setze(int c) {
-        ++Halbzug;
-        const int r = ++Hoehe[c];
-        Brett[c][r] = AmZug;
-        bits_.Setzen(c, r, AmZug);
-        AmZug = Gegner(AmZug);
-    }
-    void Nimm(int c) {
-        --Halbzug;
-        const int r = Hoehe[c]--;
-        bits_.Entfernen(c, r, Brett[c][r]);
-        Brett[c][r] = Leer;
-        AmZug = Gegner(AmZug);
-    }
-    // Setze and Nimm as the fast search compiles them per board size.
-    template <int N, int S0>
-    void SetzeSchnell(int c) {
         ++Halbzug;
         const int r = ++Hoehe[c];
         Brett[c][r] = AmZug;
         bits_.Setzen<N, S0>(c, r, AmZug);
         AmZug = Gegner(AmZug);
     }
-    template <int N, int S0>
-    void NimmSchnell(int c) {
+    template <int N = BitBrett::MaxWorte, int S0 = 0>
+    void Nimm(int c) {
         --Halbzug;
         const int r = Hoehe[c]--;
-        AmZug = Gegner(AmZug);
-        bits_.Entfernen<N, S0>(c, r, AmZug);
+        bits_.Entfernen<N, S0>(c, r, Brett[c][r]);
         Brett[c][r] = Leer;
+        AmZug = Gegner(AmZug);
     }
     void KopiereHVarSpalte(int spalte);
 

@@ -70,13 +70,13 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         const int danach = folge.Naechste();
         Platz spaeter{};
         if (vorladen && danach) spaeter = platz(danach);
-        SetzeSchnell<N, S0>(c);
+        Setze<N, S0>(c);
         const Ganzzahl v =
             vorblaetter ? static_cast<Ganzzahl>(-VorBlaettern<N, S0>(static_cast<Ganzzahl>(-beta),
                                                                       static_cast<Ganzzahl>(-alpha), 1,
                                                                       vorladen ? &jetzt : nullptr))
                         : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
-        NimmSchnell<N, S0>(c);
+        Nimm<N, S0>(c);
         if (v > best) {
             best = v;
             if (v >= beta) {
