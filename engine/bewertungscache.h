@@ -153,15 +153,15 @@ private:
     std::uint64_t Marke(Zelle amZug) const { return std::uint64_t{generation_} << 1 | amZug; }
 
     std::unique_ptr<std::uint64_t[]> speicher_;
-    std::uint64_t* tafel_;  // speicher_ aligned to a line of 64 bytes
+    std::uint64_t* tafel_;          // speicher_ aligned to a line of 64 bytes
     std::uint32_t generation_ = 0;  // 0 marks an entry never written
     bool leer_ = true;              // no entry written since the last clearing
     bool aktiv_ = false;
 
     // Layout for the board size the table was last used with.
     int spalten_ = 0, zeilen_ = 0;
-    int eintragWorte_ = 4;   // a power of two, so an entry never straddles more lines than it must
-    int eintragBits_ = 16;   // log2 of the number of entries
+    int eintragWorte_ = 4;     // a power of two, so an entry never straddles more lines than it must
+    int eintragBits_ = 16;     // log2 of the number of entries
     BitBrett::Worte unten_{};  // row 1 of every column
 };
 

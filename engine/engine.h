@@ -184,12 +184,12 @@ private:
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
     }
     // The value of the child one ply down, seen from this node: the negamax
-    // step of every search, written once.
-    using Suchfunktion = Ganzzahl (Engine::*)(Ganzzahl, Ganzzahl, Ganzzahl);
-    template <Suchfunktion Suche>
-    Ganzzahl Kind(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    // step of every search, written once. Suche is a search member taking
+    // (alpha, beta, depth) and then mehr.
+    template <auto Suche, typename... Mehr>
+    Ganzzahl Kind(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Mehr... mehr) {
         return static_cast<Ganzzahl>(-(this->*Suche)(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha),
-                                                     static_cast<Ganzzahl>(depth - 1)));
+                                                     static_cast<Ganzzahl>(depth - 1), mehr...));
     }
     // The evaluation inside the fast search: StellungsbewertungSchnell
     // without its check of the mirror.

@@ -3,9 +3,11 @@
 // - the bitboard evaluation, and the top-row rule on the bitboards;
 // - SchnelleZugfolge (zugfolge.h), the move order without a list;
 // - inside the tree, a test for a line of four instead of the whole
-//   evaluation, and of the side that just moved only (see Ganz);
+//   evaluation, and of the side that just moved only (ReiheNachZug);
 // - the nodes right above the leaves search their leaves in place, with
-//   the evaluation cache: one entry per node holds its leaves' scores;
+//   the evaluation cache: one entry per node holds its leaves' scores, and
+//   the node above fetches it from memory ahead of its use;
+// - the window is called only as often as it asks (NachrichtenMelden);
 // - all of it compiled per board width in words (and per preset stride).
 // The ply's entries of Zugliste are not written; nothing reads them below
 // the root.
@@ -71,11 +73,9 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         Platz spaeter{};
         if (vorladen && danach) spaeter = platz(danach);
         Setze<N, S0>(c);
-        const Ganzzahl v =
-            vorblaetter ? static_cast<Ganzzahl>(-VorBlaettern<N, S0>(static_cast<Ganzzahl>(-beta),
-                                                                      static_cast<Ganzzahl>(-alpha), 1,
-                                                                      vorladen ? &jetzt : nullptr))
-                        : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
+        const Ganzzahl v = vorblaetter
+                               ? Kind<&Engine::VorBlaettern<N, S0>>(alpha, beta, depth, vorladen ? &jetzt : nullptr)
+                               : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
         Nimm<N, S0>(c);
         if (v > best) {
             best = v;
