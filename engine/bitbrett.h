@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 
+#include "groessen.h"
 #include "typen.h"
 
 namespace zorvan {
@@ -43,7 +44,7 @@ public:
     // stride S0, so that the cell's bit and word are plain arithmetic.
     template <int N = MaxWorte, int S0 = 0>
     void Setzen(int spalte, int zeile, Zelle farbe) {
-        const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
+        const int b = (spalte - 1) * Stride<S0>(stride_) + zeile - 1;
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] |= Bit(b);
         spielbar_[w] &= ~Bit(b);
@@ -52,7 +53,7 @@ public:
     }
     template <int N = MaxWorte, int S0 = 0>
     void Entfernen(int spalte, int zeile, Zelle farbe) {
-        const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
+        const int b = (spalte - 1) * Stride<S0>(stride_) + zeile - 1;
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] &= ~Bit(b);
         spielbar_[w] |= Bit(b);

@@ -54,7 +54,7 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     // fetched while the child before it was searched.
     const bool vorblaetter = depth == 2 && h + 1 < TiefsterHalbzug;
     const bool vorladen = vorblaetter && cache_.Aktiv();
-    const int stride = S0 != 0 ? S0 : Zeilen + 1;
+    const int stride = Stride<S0>(Zeilen + 1);
     const auto hier = vorladen ? cache_.SchluesselVon<N>(bits_) : Bewertungscache::Schluessel<N>{};
     using Platz = Bewertungscache::Platz<N>;
     // The child's key and entry, handed to it with the entry on its way.
@@ -197,21 +197,10 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl, const Bew
 
 // The variant for the bitboards' size.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    const auto suche = [&]<int N, int S0>() {
+    return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
         return depth == 1 && Halbzug < TiefsterHalbzug ? VorBlaettern<N, S0>(alpha, beta, depth)
                                                        : SchnellSuche<N, S0>(alpha, beta, depth);
-    };
-    const int spalten = bits_.Spalten(), zeilen = bits_.Zeilen();
-    if (spalten == 7 && zeilen == 6) return suche.operator()<1, 7>();
-    if (spalten == 9 && zeilen == 8) return suche.operator()<2, 9>();
-    if (spalten == 7 && zeilen == 7) return suche.operator()<1, 8>();
-    switch ((spalten * (zeilen + 1) + 63) / 64) {
-    case 1: return suche.operator()<1, 0>();
-    case 2: return suche.operator()<2, 0>();
-    case 3: return suche.operator()<3, 0>();
-    case 4: return suche.operator()<4, 0>();
-    default: return suche.operator()<5, 0>();
-    }
+    });
 }
 
 }  // namespace zorvan
