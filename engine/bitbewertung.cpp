@@ -3,6 +3,7 @@
 // per-cell tests become shifted ANDs, its sums become bit counts, and only
 // the order-dependent part (where the last reset to +-Drohwert falls) looks at
 // single cells, the few pairs that cause a reset.
+#include <algorithm>
 #include <cassert>
 
 #include "bewertung.h"
@@ -255,19 +256,47 @@ template <int N, int S0>
 __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
     return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug);
 }
+// And for processors with AVX2 and BMI2 (from 2013 on): three-operand
+// vector logic and shifts by a register's count, which the boards of two
+// words and more use everywhere (fewer instructions by a tenth on 9 x 8, a
+// fifth on 16 x 16). One word gains nothing from them.
+template <int N, int S0>
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
+                                                                     int halbzug) {
+    return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug);
+}
 #endif
 
 }  // namespace
 
-// The variant for this size and processor, chosen once per size.
-BitBrett::Bewerter BitBrett::Waehlen() const {
+BitBrett::Befehle BitBrett::Moeglich() {
 #if defined(ZV_POPCNT_WAHL)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("popcnt"))
-        return NachGroesse(spalten_, zeilen_, []<int N, int S0>() -> Bewerter { return MitPopcnt<N, S0>; });
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+        __builtin_cpu_supports("popcnt"))
+        return Befehle::Avx2;
+    if (__builtin_cpu_supports("popcnt")) return Befehle::Popcnt;
 #endif
-    return NachGroesse(spalten_, zeilen_, []<int N, int S0>() -> Bewerter { return Allgemein<N, S0>; });
+    return Befehle::Grund;
 }
+
+// The variant for this size and the instructions allowed, chosen once per
+// size.
+BitBrett::Bewerter BitBrett::Waehlen() const {
+    return NachGroesse(spalten_, zeilen_, [this]<int N, int S0>() -> Bewerter {
+#if defined(ZV_POPCNT_WAHL)
+        if (N > 1 && befehle_ >= Befehle::Avx2) return MitAvx2<N, S0>;
+        if (befehle_ >= Befehle::Popcnt) return MitPopcnt<N, S0>;
+#endif
+        return Allgemein<N, S0>;
+    });
+}
+
+void BitBrett::Beschraenken(Befehle hoechstens) {
+    befehle_ = std::min(hoechstens, Moeglich());
+    bewerter_ = Waehlen();
+}
+
 Ganzzahl Engine::BitBewertung() {
     const std::int32_t w = bits_.Bewerten(AmZug, ObenVerliert, Halbzug);
     if (w == BitBrett::BeideFarben) return Stellungsbewertung();

@@ -72,6 +72,15 @@ public:
         return bewerter_(*this, amZug, obenVerliert, halbzug);
     }
 
+    // The instructions the evaluation is compiled for, beyond the oldest
+    // x86-64: the bit count, and AVX2 with BMI2. Each board takes the most
+    // its processor has, unless told to take fewer (so that tests compare
+    // every variant with the plain scan on one machine).
+    enum class Befehle : std::uint8_t { Grund, Popcnt, Avx2 };
+    static Befehle Moeglich();
+    void Beschraenken(Befehle hoechstens);
+    Befehle Befehlssatz() const { return befehle_; }
+
     // A stone in the top row; a line of four of one colour or of either
     // anywhere. What the top-row rule of the search asks at every node.
     bool ObenBelegt() const;
@@ -102,6 +111,7 @@ private:
 
     // --- Size tables, built by Groesse ---
     int spalten_ = 0, zeilen_ = 0, stride_ = 0, worte_ = 1;
+    Befehle befehle_ = Moeglich();
     Bewerter bewerter_ = nullptr;              // the evaluation compiled for this size
     std::array<int, MaxSpalten + 2> basis_{};  // first bit of column c
     Worte maske_{};                            // every board cell

@@ -140,6 +140,8 @@ public:
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
+    // The fast evaluation takes at most these processor instructions.
+    void BefehleBeschraenken(BitBrett::Befehle hoechstens) { bits_.Beschraenken(hoechstens); }
 
 private:
     // Make and unmake by column: the stone of AmZug onto column c, and the

@@ -192,10 +192,17 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
         }
 }
 
-TEST(FastEvaluation, MatchesThePlainScanOnRandomPositions) {
+// Each variant of the evaluation this processor can run (the processor's
+// instructions, from the oldest x86-64 up), on the same positions.
+class FastEvaluationPerProcessor : public ::testing::TestWithParam<BitBrett::Befehle> {};
+
+TEST_P(FastEvaluationPerProcessor, MatchesThePlainScanOnRandomPositions) {
+    if (GetParam() > BitBrett::Moeglich()) GTEST_SKIP() << "this processor lacks the instructions";
     const long gesamt = PositionenAusUmgebung(6000);
     constexpr int groessen = 13 * 13;
     auto e = std::make_unique<Engine>();
+    e->BefehleBeschraenken(GetParam());
+    ASSERT_EQ(e->Bits().Befehlssatz(), GetParam());
     Erzeuger z(20240611);
     Statistik st;
     for (int g = 0; g < groessen && st.fehler == 0; ++g) {
@@ -227,6 +234,19 @@ TEST(FastEvaluation, MatchesThePlainScanOnRandomPositions) {
     EXPECT_GT(st.drohungen, 0);
     EXPECT_GT(st.sonst, 0);
 }
+
+std::string BefehlsName(const ::testing::TestParamInfo<BitBrett::Befehle>& info) {
+    switch (info.param) {
+    case BitBrett::Befehle::Grund: return "Basic";
+    case BitBrett::Befehle::Popcnt: return "Popcnt";
+    case BitBrett::Befehle::Avx2: return "Avx2";
+    }
+    return "Unknown";
+}
+INSTANTIATE_TEST_SUITE_P(Instructions, FastEvaluationPerProcessor,
+                         ::testing::Values(BitBrett::Befehle::Grund, BitBrett::Befehle::Popcnt,
+                                           BitBrett::Befehle::Avx2),
+                         BefehlsName);
 
 // The mirror after a long random walk of moves and take-backs on every
 // size: equal to a mirror built afresh from the board, and the evaluation
