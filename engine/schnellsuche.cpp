@@ -134,6 +134,7 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl, const Bew
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     const int hk = h + 1;
     const Zelle amZugKind = Gegner(AmZug);
+    BitBrett::Vorarbeit vorarbeit;
     while (c) {
         // The leaf: SchnellSuche at depth 0. Its score takes only the
         // bitboards with the stone on them, and none at all when the cache
@@ -151,15 +152,11 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl, const Bew
         } else {
             Ganzzahl w;
             if (!gemerkt || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
+                // The leaves share the work on the stones of the side to
+                // move there, and this node has no line.
                 bits_.Setzen<N, S0>(c, r, AmZug);
-                std::int32_t roh = bits_.Bewerten(amZugKind, ObenVerliert, hk);
+                w = static_cast<Ganzzahl>(bits_.BewertenBlatt(amZugKind, ObenVerliert, hk, vorarbeit));
                 bits_.Entfernen<N, S0>(c, r, AmZug);
-                if (roh == BitBrett::BeideFarben) {  // the plain scan decides, on Brett
-                    Setze(c);
-                    roh = Stellungsbewertung();
-                    Nimm(c);
-                }
-                w = static_cast<Ganzzahl>(roh);
                 if (gemerkt) Bewertungscache::Schreiben<N>(eintrag, c, w);
             }
             ++Knoten;  // told of with the next node

@@ -157,7 +157,8 @@ struct Statistik {
 };
 
 // Both evaluations for either side to move, with and without the top-row
-// rule; the first few differences are reported in full.
+// rule, and the fast one of the leaves below; the first few differences
+// are reported in full.
 void Vergleichen(Engine& e, int halbzug, Statistik& st) {
     ++st.positionen;
     // The top-row rule of the fast search asks the mirror instead.
@@ -189,6 +190,32 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
                               << (am == Rot ? "Rot" : "Gelb") << " to move, Halbzug " << halbzug << ": plain "
                               << einfach << ", fast " << schnell << "\n"
                               << Zeigen(e.Brett, e.Spalten, e.Zeilen);
+        }
+    // The leaves of this position as a node of the search sees them: one
+    // stone more of the side to move, each leaf evaluated with the work
+    // shared among them. The search asks only at a node without a line.
+    if (e.PruefeReihen(false)) return;
+    for (bool oben : {false, true})
+        for (Zelle am : {Rot, Gelb}) {
+            e.ObenVerliert = oben;
+            BitBrett::Vorarbeit vorarbeit;
+            for (int c = 1; c <= e.Spalten; ++c) {
+                if (e.Hoehe[c] >= e.Zeilen) continue;
+                e.AmZug = am;
+                e.Halbzug = static_cast<Ganzzahl>(halbzug);
+                e.Zugliste[1000].Spalte = static_cast<std::uint8_t>(c);
+                e.ZugAusfuehren(1000);
+                const int einfach = e.Stellungsbewertung();
+                const int blatt = e.Bits().BewertenBlatt(e.AmZug, oben, e.Halbzug, vorarbeit);
+                e.ZugZuruecknehmen(1000);
+                ++st.vergleiche;
+                if (einfach != blatt && ++st.fehler <= 5)
+                    ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "")
+                                  << ", leaf after " << (am == Rot ? "Rot" : "Gelb") << " in column " << c
+                                  << ", Halbzug " << halbzug + 1 << ": plain " << einfach << ", fast leaf " << blatt
+                                  << "\n"
+                                  << Zeigen(e.Brett, e.Spalten, e.Zeilen);
+            }
         }
 }
 
