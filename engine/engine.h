@@ -182,6 +182,7 @@ private:
     // Whether the move that led to this node made a line of four.
     template <int N, int S0>
     bool ReiheNachZug() const;
+    Ganzzahl ReihenWert();
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
     }

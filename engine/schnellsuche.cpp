@@ -26,6 +26,13 @@ ZV_INLINE bool Engine::ReiheNachZug() const {
     return Halbzug <= ganzBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
 }
 
+// The score of a node where a line stands, as the evaluation gives it.
+// Below the nodes that test both colours the line is the last move's, a
+// loss for the side to move, and the board need not be evaluated.
+ZV_INLINE Ganzzahl Engine::ReihenWert() {
+    return Halbzug > ganzBis_ ? static_cast<Ganzzahl>(-Gewinnwert(Halbzug)) : BitBewertung();
+}
+
 template <int N, int S0>
 Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
@@ -44,7 +51,7 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     // or when a stop request has come in; the messages cannot change it, so
     // it is computed only in those cases.
     const bool reihe = ReiheNachZug<N, S0>();
-    const Ganzzahl e = reihe ? BitBewertung() : 0;
+    const Ganzzahl e = reihe ? ReihenWert() : 0;
     NachrichtenMelden();
     if (reihe) return e;
     if (Abbruch) return BitBewertung();
@@ -124,7 +131,7 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl, const Bew
     // As in SchnellSuche: the score only when a line stands or a stop
     // request has come in.
     const bool reihe = ReiheNachZug<N, S0>();
-    const Ganzzahl e = reihe ? BitBewertung() : 0;
+    const Ganzzahl e = reihe ? ReihenWert() : 0;
     NachrichtenMelden();
     if (reihe) return e;
     if (Abbruch) return BitBewertung();
