@@ -12,9 +12,9 @@ namespace zorvan {
 static_assert(sizeof(Engine) + Bewertungscache::Bytes < std::size_t{64} << 20, "the whole engine stays under 64 MB");
 
 namespace {
-// The first word of p's block that starts a line of 64 bytes (the block
-// has 7 words to spare).
-std::uint64_t* AufLinie(std::uint64_t* p) {
+// The first word of the allocation p that starts a 64-byte block (the
+// allocation has 7 words to spare).
+std::uint64_t* AufBlock(std::uint64_t* p) {
     const auto adresse = reinterpret_cast<std::uintptr_t>(p);
     return p + (64 - adresse % 64) % 64 / sizeof(std::uint64_t);
 }
@@ -27,7 +27,7 @@ std::uint64_t* AufLinie(std::uint64_t* p) {
 Bewertungscache::Bewertungscache()
     : speicher_(static_cast<std::uint64_t*>(std::calloc(TafelWorte + 7, sizeof(std::uint64_t)))) {
     if (!speicher_) throw std::bad_alloc();
-    tafel_ = AufLinie(speicher_.get());
+    tafel_ = AufBlock(speicher_.get());
 }
 
 void Bewertungscache::Leeren() {

@@ -1,4 +1,5 @@
 // Position, moves, the new-game reset, the game-over test and line detection.
+#include <cassert>
 #include <chrono>
 
 #include "bewertung.h"
@@ -82,6 +83,7 @@ void Engine::PruefeSpielEnde(bool blinken) {
 }
 
 void Engine::MenschZug(int spalte, bool blinken) {
+    assert(spalte >= 1 && spalte <= Spalten && Hoehe[spalte] < Zeilen);
     const int r = ++Hoehe[spalte];
     Brett[spalte][r] = AmZug;
     bits_.Setzen(spalte, r, AmZug);

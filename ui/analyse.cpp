@@ -74,7 +74,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *werte[i] = w;
     }
-    // The line can take two rows on wide boards.
+    // The principal variation can take two rows on wide boards.
     LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
     LVariante->setWordWrap(true);
 
@@ -120,19 +120,19 @@ void TFAnalyse::Aktualisieren(const Engine& e) {
     LWert->setText(MitVorzeichen(e.AnalyseWert) + QStringLiteral(" für ") + Seitenname(seite_));
     LErgebnis->setText(Ergebnistext(e.AnalyseWert));
 
-    // The engine's own reading of the line: the best move so far, then the
-    // moves it expects, cut where the game would end. The first iteration
-    // has no line yet.
-    QString linie;
+    // The engine's own reading of the principal variation: the best move so
+    // far, then the moves it expects, cut where the game would end. The
+    // first iteration has none yet.
+    QString variante;
     if (!(laeuft_ && e.Iteration == 1)) {
         std::array<std::uint8_t, Halbzuege> spalten{};
         const int n = e.HVarZeigen(spalten);
         for (int k = 0; k < n; ++k) {
-            if (k > 0) linie += QLatin1Char(' ');
-            linie += QString::number(spalten[k]);
+            if (k > 0) variante += QLatin1Char(' ');
+            variante += QString::number(spalten[k]);
         }
     }
-    LVariante->setText(linie.isEmpty() ? QStringLiteral("–") : linie);
+    LVariante->setText(variante.isEmpty() ? QStringLiteral("–") : variante);
 
     if (laeuft_) {
         Zaehler(e, uhr_.elapsed() / 1000.0);
