@@ -156,6 +156,7 @@ private:
         const int r = ++Hoehe[c];
         Brett[c][r] = AmZug;
         bits_.Setzen<N, S0>(c, r, AmZug);
+        offen_ &= ~(std::uint32_t{r == Zeilen} << rang_[c]);
         AmZug = Gegner(AmZug);
     }
     template <int N = BitBrett::MaxWorte, int S0 = 0>
@@ -163,6 +164,7 @@ private:
         assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && Brett[c][Hoehe[c]] == Gegner(AmZug));
         --Halbzug;
         const int r = Hoehe[c]--;
+        offen_ |= std::uint32_t{r == Zeilen} << rang_[c];
         bits_.Entfernen<N, S0>(c, r, Brett[c][r]);
         Brett[c][r] = Leer;
         AmZug = Gegner(AmZug);
@@ -267,7 +269,13 @@ private:
     // Columns 1..Spalten by falling Spaltenwert, the lower column first
     // among equals: the order move generation gives columns without bonus.
     std::array<std::uint8_t, MaxSpalten> wertfolge_{};
-    std::array<std::uint8_t, MaxSpalten + 1> rang_{};  // place of each column in wertfolge_
+    // The place of each column 1..Spalten in wertfolge_; Ausserhalb for 0
+    // and the columns beyond the board.
+    static constexpr std::uint8_t Ausserhalb = 31;
+    std::array<std::uint8_t, MaxSpalten + 1> rang_{};
+    // The places in wertfolge_ of the columns with room: set when the fast
+    // search begins, kept by Setze and Nimm, read by its move order.
+    std::uint32_t offen_ = 0;
     std::mt19937 zufall_;
 };
 

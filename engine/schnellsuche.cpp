@@ -76,7 +76,7 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 
     const int h = Halbzug;
     const bool ueberBlaettern = depth == 2 && h + 1 < TiefsterHalbzug;  // the children are SucheUeberBlaettern
-    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, ueberBlaettern && cache_.Aktiv(), wertfolge_, rang_,
+    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, ueberBlaettern && cache_.Aktiv(), offen_, wertfolge_, rang_,
                                      Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
@@ -115,7 +115,7 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     if (hier.eintrag) cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
 
     const int h = Halbzug;
-    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
@@ -176,6 +176,10 @@ ZV_INLINE Ganzzahl Engine::BlattOben(int c) {
 
 // The variant for the bitboards' size.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    // From here on Setze and Nimm keep it.
+    offen_ = 0;
+    for (int c = 1; c <= Spalten; ++c)
+        if (Hoehe[c] < Zeilen) offen_ |= std::uint32_t{1} << rang_[c];
     return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
         return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta)
                                                        : SchnellSuche<N, S0>(alpha, beta, depth);
