@@ -194,7 +194,7 @@ private:
     Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {});
     // What every node of the fast search does before its moves; true when
     // the node ends there, with its score in wert.
-    template <int N, int S0>
+    template <int N, int S0, bool UeberBlaettern = false>
     bool EndetSofort(Ganzzahl depth, Ganzzahl& wert);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (eintrag is the
