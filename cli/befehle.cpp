@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine.h"
-#include "stellung.h"
+#include "stellungaufbau.h"
 
 namespace zorvan::cli {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "aufstellung.h"
 #include "engine.h"
-#include "stellung.h"
 
 namespace zorvan::test {
 

@@ -1,7 +1,7 @@
 // The parity term on hand-made threat maps.
 #include <vector>
 
-#include "stellung.h"
+#include "aufstellung.h"
 
 namespace zorvan::test {
 namespace {

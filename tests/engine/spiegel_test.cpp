@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "aufstellung.h"
 #include "fenster_test.h"
-#include "stellung.h"
 
 namespace zorvan::test {
 namespace {

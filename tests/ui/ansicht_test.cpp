@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "fenster.h"
+#include "hauptfenster.h"
 
 namespace zorvan::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "fenster.h"
+#include "hauptfenster.h"
 
 namespace zorvan::test {
 namespace {

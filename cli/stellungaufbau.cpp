@@ -1,4 +1,4 @@
-#include "stellung.h"
+#include "stellungaufbau.h"
 
 #include <vector>
 
