@@ -224,17 +224,9 @@ int Selfplay(const Optionen& o) {
             return 130;
         }
     }
-    // The last mover made any line on the board; a top-row stone without a
-    // line loses for its player, who is no longer to move.
-    const char* ende = "full";
-    const char* sieger = "none";
-    if (e.PruefeReihen(/*blinken=*/false)) {
-        ende = "line";
-        sieger = e.AmZug == Rot ? "G" : "R";
-    } else if (e.ObenVerliert && e.ObenBelegt()) {
-        ende = "top";
-        sieger = e.AmZug == Rot ? "R" : "G";
-    }
+    const Spielausgang ausgang = e.Ausgang();
+    const char* ende = ausgang.Ende == Spielende::Reihe ? "line" : ausgang.Ende == Spielende::Oben ? "top" : "full";
+    const char* sieger = ausgang.Sieger == Rot ? "R" : ausgang.Sieger == Gelb ? "G" : "none";
     std::printf("end=%s winner=%s\n", ende, sieger);
     return 0;
 }

@@ -27,6 +27,32 @@ struct ZugEintrag {
 // the highest board row and always reads clear).
 using Drohungen = std::array<std::array<bool, MaxZeilen + 2>, MaxSpalten + 1>;
 
+// A cell of the board: column and row, both counted from 1.
+struct Feld {
+    std::uint8_t Spalte = 0;
+    std::uint8_t Zeile = 0;
+};
+
+// The cells of the lines of four or more on the board, in the order the
+// line test finds them; a cell of two lines is listed twice.
+struct Reihenfelder {
+    static constexpr int Platz = 25;
+    std::array<Feld, Platz> Felder{};
+    std::uint8_t Anzahl = 0;
+};
+
+enum class Spielende : std::uint8_t { Offen, Reihe, Oben, Voll };
+
+// How the game ended, read from the board and the rule: a line of four
+// (its colour won; in play the side that moved last), else under the
+// top-row rule a stone in the top row (the side that played it lost), else
+// a full board (a draw); Offen while none of them holds.
+struct Spielausgang {
+    Spielende Ende = Spielende::Offen;
+    Zelle Sieger = Leer;  // Leer: nobody won
+    Reihenfelder Reihe;   // Ende == Reihe: the cells of the line
+};
+
 class Engine {
 public:
     explicit Engine(Fenster* fenster = nullptr);
@@ -97,8 +123,15 @@ public:
     // rule, a stone in the top row. Blinking is off only for front ends that
     // replay positions.
     void PruefeSpielEnde(bool blinken = true);
+    // The line test: whether the board holds a line of four or more, and
+    // with blinken its cells blink on the window.
     bool PruefeReihen(bool blinken);
+    // The same test, only reading the board: the cells of every line.
+    bool ReihenSuchen(Reihenfelder& felder) const;
     bool BrettVoll() const;  // no column 1..Spalten has room
+    // Who won and how; the game-over test sets SpielEnde from the same
+    // conditions.
+    Spielausgang Ausgang() const;
 
     // A stone for AmZug into column spalte as a person plays it: Brett and
     // Hoehe, the record, the drop animation and the game-over test, then the

@@ -238,7 +238,7 @@ void Engine::ComputerZug() {
         }
         // A score beyond Drohwert is a line the search found: deeper
         // iterations cannot change it.
-        if (gestoppt || i + 1 > Stufe || std::abs(alpha) > Drohwert) break;
+        if (gestoppt || i + 1 > Stufe || Entschieden(alpha)) break;
     }
     cache_.Beenden();
     assert(SpiegelStimmt());

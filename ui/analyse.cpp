@@ -24,17 +24,11 @@ QString Seitenname(int seite) { return seite == Rot ? QStringLiteral("Rot") : QS
 QString MitVorzeichen(int wert) { return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert); }
 }  // namespace
 
-int ZuegeBisEntscheidung(int wert) {
-    if (wert > -30001 && wert < 30001) return 0;
-    const int ply = 32000 - (wert < 0 ? -wert : wert);
-    return ply < 1 ? 0 : (ply + 1) / 2;
-}
-
 QString Ergebnistext(int wert) {
     const int n = ZuegeBisEntscheidung(wert);
     if (n == 0) return QStringLiteral("offen");
     return QStringLiteral("%1 in %2 %3")
-        .arg(wert > 0 ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
+        .arg(IstGewinn(wert) ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
         .arg(n)
         .arg(n == 1 ? QStringLiteral("Zug") : QStringLiteral("Zügen"));
 }

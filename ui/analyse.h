@@ -39,13 +39,7 @@ private:
     int seite_ = 1;        // the side of the last search (Rot): the score's point of view
 };
 
-// A score beyond +-30000 is a decided game: a line of four at ply h below
-// the searched position, worth 32000 - h to its maker (or, under "Oben
-// verliert", a stone put into the top row). The side the score is seen from
-// moves at plies 1, 3, 5, ..., so it makes (h + 1) / 2 moves of its own up
-// to the end, the deciding one included: the N of "win (or loss) in N
-// moves". 0 for every other score.
-int ZuegeBisEntscheidung(int wert);
+// What a score says of the game's end (see ZuegeBisEntscheidung):
 // "Gewinn in 3 Zügen", "Verlust in 1 Zug", or "offen".
 QString Ergebnistext(int wert);
 

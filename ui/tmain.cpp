@@ -260,11 +260,13 @@ QString TMain::Spielstand() const {
     if (zug_ == Zug::Mensch) return name(E.AmZug) + " zieht";
     if (zug_ == Zug::Computer) return "der Computer rechnet für " + name(E.AmZug);
     if (!E.SpielEnde) return name(E.AmZug) + " ist am Zug";
-    // The side that moved last made a line, or lost by the top-row rule.
-    const Zelle zuletzt = Gegner(E.AmZug);
-    // Without blinking the line test only reads the board.
-    if (const_cast<Engine&>(E).PruefeReihen(false)) return name(zuletzt) + " hat gewonnen";
-    if (E.ObenVerliert && E.ObenBelegt()) return name(E.AmZug) + " hat gewonnen (" + name(zuletzt) + " oben)";
+    const Spielausgang ausgang = E.Ausgang();
+    switch (ausgang.Ende) {
+    case Spielende::Reihe: return name(ausgang.Sieger) + " hat gewonnen";
+    case Spielende::Oben: return name(ausgang.Sieger) + " hat gewonnen (" + name(Gegner(ausgang.Sieger)) + " oben)";
+    case Spielende::Voll:
+    case Spielende::Offen: break;
+    }
     return "unentschieden";
 }
 
