@@ -8,8 +8,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "benchfaelle.h"
 #include "engine.h"
 #include "stellungaufbau.h"
 
@@ -150,35 +152,6 @@ bool SucheVorbereiten(Sitzung& s, const Optionen& o, const char* befehl) {
     return true;
 }
 
-struct BenchFall {
-    const char* name;
-    int spalten;
-    int zeilen;
-    bool oben;
-    int stufe;
-    const char* zuege;
-};
-
-// Real positions: the empty board and middle games of the shared list on
-// 7x6, the larger board at a lower level, and the top-row rule.
-constexpr BenchFall kBench[] = {
-    {"leer-7x6", 7, 6, false, 12, ""},
-    {"mitte-7x6-a", 7, 6, false, 12, "555317266147361"},
-    {"mitte-7x6-b", 7, 6, false, 12, "214644735611711"},
-    {"mitte-7x6-c", 7, 6, false, 12, "746173754326277"},
-    {"mitte-7x6-d", 7, 6, false, 12, "651173365733134"},
-    {"mitte-7x6-e", 7, 6, false, 12, "1644512363271225114"},
-    {"mitte-7x6-f", 7, 6, false, 12, "274552224131661"},
-    {"mitte-7x6-g", 7, 6, false, 12, "2531433343131451454271645"},
-    {"mitte-7x6-h", 7, 6, false, 12, "52446155614451175"},
-    {"leer-9x8", 9, 8, false, 10, ""},
-    {"eroeffnung-9x8-a", 9, 8, false, 10, "5"},
-    {"eroeffnung-9x8-b", 9, 8, false, 10, "4567"},
-    {"mitte-9x8", 9, 8, false, 10, "393295761841"},
-    {"oben-leer-7x6", 7, 6, true, 12, ""},
-    {"oben-7x6", 7, 6, true, 12, "44343"},
-};
-
 }  // namespace
 
 void Melde(const std::string& text) { std::fprintf(stderr, "zorvan-cli: %s\n", text.c_str()); }
@@ -244,13 +217,9 @@ int Bench(const Optionen& o) {
     } haupt, einfach;
 
     auto suche = [&](const BenchFall& fall, bool schnell, Summe& summe) {
-        Optionen stellung;
-        stellung.spalten = fall.spalten;
-        stellung.zeilen = fall.zeilen;
-        stellung.oben = fall.oben;
-        stellung.zuege = fall.zuege;
         e.Stufe = static_cast<std::uint8_t>(fall.stufe);
-        if (auto fehler = StellungAufbauen(e, stellung); fehler || e.SpielEnde) {
+        e.NeuesSpiel(fall.spalten, fall.zeilen, fall.oben);
+        if (e.ZuegeSpielen(fall.zuege) != static_cast<int>(std::strlen(fall.zuege)) || e.SpielEnde) {
             Melde(std::string("bench: position ") + fall.name + " is not playable");
             return false;
         }
@@ -272,7 +241,7 @@ int Bench(const Optionen& o) {
     };
 
     CtrlCAbfangen();
-    for (const BenchFall& fall : kBench) {
+    for (const BenchFall& fall : BenchFaelle) {
         if (!suche(fall, !einfachAllein, haupt)) return 1;
         if (o.vergleich && !suche(fall, false, einfach)) return 1;
         if (unterbrochen) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 #include "bewertungscache.h"
 #include "bitbrett.h"
@@ -57,7 +58,8 @@ class Engine {
 public:
     explicit Engine(Fenster* fenster = nullptr);
 
-    // --- Settings (set Spalten/Zeilen only together with NeuesSpiel) ---
+    // --- Settings (set Spalten/Zeilen only together with NeuesSpiel; the
+    // form with arguments sets them) ---
     std::uint8_t Spalten = 7;
     std::uint8_t Zeilen = 6;
     bool ObenVerliert = false;
@@ -116,6 +118,14 @@ public:
 
     // --- Position and moves ---
     void NeuesSpiel();
+    // A new game on a board of this size (MinSpalten..MaxSpalten x
+    // MinZeilen..MaxZeilen) under this rule.
+    void NeuesSpiel(int spalten, int zeilen, bool obenVerliert);
+    // Plays a move string (one move character per move, see typen.h) as a
+    // person plays, from the position on the board; it stops before the
+    // first move that cannot be played: not a column, off the board, a full
+    // column, or any move once the game is over. Returns how many it played.
+    int ZuegeSpielen(std::string_view zuege, bool blinken = false);
     void ZugAusfuehren(int index) { Setze(Zugliste[index].Spalte); }
     void ZugZuruecknehmen(int index) { Nimm(Zugliste[index].Spalte); }
     void ZugNotieren(int spalte);

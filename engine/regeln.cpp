@@ -1,4 +1,5 @@
 // Position, moves, the new-game reset, the game-over test and line detection.
+#include <cassert>
 #include <chrono>
 
 #include "bewertung.h"
@@ -54,6 +55,25 @@ void Engine::NeuesSpiel() {
                 rang_[c] = static_cast<std::uint8_t>(n);
                 wertfolge_[n++] = static_cast<std::uint8_t>(c);
             }
+}
+
+void Engine::NeuesSpiel(int spalten, int zeilen, bool obenVerliert) {
+    assert(spalten >= MinSpalten && spalten <= MaxSpalten && zeilen >= MinZeilen && zeilen <= MaxZeilen);
+    Spalten = static_cast<std::uint8_t>(spalten);
+    Zeilen = static_cast<std::uint8_t>(zeilen);
+    ObenVerliert = obenVerliert;
+    NeuesSpiel();
+}
+
+int Engine::ZuegeSpielen(std::string_view zuege, bool blinken) {
+    int n = 0;
+    for (const char z : zuege) {
+        const int c = SpalteVonZeichen(z);
+        if (c < 1 || c > Spalten || SpielEnde || Hoehe[c] >= Zeilen) break;
+        MenschZug(c, blinken);
+        ++n;
+    }
+    return n;
 }
 
 void Engine::ZugNotieren(int spalte) {

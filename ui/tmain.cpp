@@ -317,14 +317,12 @@ void TMain::ComputerComputer1Click() {
 
 void TMain::Feldgroesse(int spalten, int zeilen) {
     if (!E.SpielEnde && !Bestaetigen(this, "Du gibst auf?")) return;
-    E.Spalten = static_cast<std::uint8_t>(spalten);
-    E.Zeilen = static_cast<std::uint8_t>(zeilen);
     // The dialog shows the size in use.
     if (FOptionen) {
         FOptionen->SSpalten->setValue(spalten);
         FOptionen->SZeilen->setValue(zeilen);
     }
-    E.NeuesSpiel();
+    E.NeuesSpiel(spalten, zeilen, E.ObenVerliert);
     FormResize();
 }
 
@@ -362,19 +360,18 @@ void TMain::showEvent(QShowEvent* e) {
 // the dialog's controls, so a stored level out of range is clamped.
 void TMain::FormShow() {
     const Einstellungen gelesen = Einstellungspfad.isEmpty() ? Einstellungen{} : LiesEinstellungen(Einstellungspfad);
-    E.Spalten = 7;
-    E.Zeilen = 6;
+    bool obenVerliert = E.ObenVerliert;
     if (FOptionen) {
         FOptionen->SSpalten->setValue(7);
         FOptionen->SZeilen->setValue(6);
         FOptionen->SEStufe->setValue(gelesen.Stufe);
         E.Stufe = static_cast<std::uint8_t>(FOptionen->SEStufe->value());
         FOptionen->CBObenVerliert->setChecked(gelesen.ObenVerliert);
-        E.ObenVerliert = FOptionen->CBObenVerliert->isChecked();
+        obenVerliert = FOptionen->CBObenVerliert->isChecked();
         FOptionen->CBTon->setChecked(gelesen.Ton);
     }
     Autoantwort1->setChecked(gelesen.Autoantwort);
-    E.NeuesSpiel();
+    E.NeuesSpiel(7, 6, obenVerliert);
     FormResize();
 }
 

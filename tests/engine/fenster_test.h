@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,9 +194,10 @@ inline bool GleicheZugliste(const std::array<ZugEintrag, 1001>& a, const std::ar
     return true;
 }
 
-// Plays the moves as a person would, one move character per column.
+// Plays the moves as a person would, one move character per column; each
+// of them must be playable.
 inline void MenschZuege(Engine& e, const char* zuege) {
-    for (const char* z = zuege; *z; ++z) e.MenschZug(SpalteVonZeichen(*z), false);
+    EXPECT_EQ(e.ZuegeSpielen(zuege), static_cast<int>(std::strlen(zuege))) << "moves " << zuege;
 }
 
 // The blinking of a line: three times the board with `zellen` emptied,

@@ -210,7 +210,7 @@ TEST_F(LineTest, TheOutcomeNamesTheWinnerAndHowTheGameEnded) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         Aufstellen(e, f.spalten, f.zeilen, {}, f.oben);
-        for (const char* z = f.zuege; *z; ++z) e.MenschZug(SpalteVonZeichen(*z), false);
+        MenschZuege(e, f.zuege);
         ASSERT_EQ(e.SpielEnde, f.ende != Spielende::Offen) << "the game-over test after " << f.zuege;
         const BrettTyp vorher = e.Brett;
         fenster.Leeren();

@@ -113,13 +113,10 @@ TEST(FastSearch, PlaysLikeThePlainSearch) {
         const bool mischen = zufall() % 3 == 0;
         const std::uint32_t seed = zufall();
         for (Engine* e : {schnell.get(), einfach.get()}) {
-            e->Spalten = static_cast<std::uint8_t>(g.spalten);
-            e->Zeilen = static_cast<std::uint8_t>(g.zeilen);
-            e->ObenVerliert = oben;
             e->Stufe = static_cast<std::uint8_t>(stufe);
             e->Mischen = mischen;
             e->Seed(seed);
-            e->NeuesSpiel();
+            e->NeuesSpiel(g.spalten, g.zeilen, oben);
         }
 
         // A random opening, then a few computer moves for both sides.
@@ -187,12 +184,9 @@ TEST_P(CacheAcrossMoves, PlaysLikeThePlainSearch) {
     auto einfach = std::make_unique<Engine>(&analysenEinfach);
     einfach->Schnell = false;
     for (Engine* e : {schnell.get(), einfach.get()}) {
-        e->Spalten = static_cast<std::uint8_t>(a.spalten);
-        e->Zeilen = static_cast<std::uint8_t>(a.zeilen);
-        e->ObenVerliert = a.oben;
         e->Stufe = static_cast<std::uint8_t>(a.stufe);
         e->Mischen = false;
-        e->NeuesSpiel();
+        e->NeuesSpiel(a.spalten, a.zeilen, a.oben);
     }
     int computerZuege = 0;
     for (const char* s = a.schritte; *s; ++s) {
@@ -264,14 +258,11 @@ TEST(FastSearch, StopAtAnyNodeEndsLikeThePlainSearch) {
             Lauf(const Fall& f, bool schnell, long stoppBei) : e(std::make_unique<Engine>(&fenster)) {
                 fenster.engine = e.get();
                 fenster.stoppBei = stoppBei;
-                e->Spalten = static_cast<std::uint8_t>(f.spalten);
-                e->Zeilen = static_cast<std::uint8_t>(f.zeilen);
-                e->ObenVerliert = f.oben;
                 e->Stufe = static_cast<std::uint8_t>(f.stufe);
                 e->Mischen = false;
                 e->Schnell = schnell;
-                e->NeuesSpiel();
-                for (const char* z = f.zuege; *z; ++z) e->MenschZug(SpalteVonZeichen(*z), false);
+                e->NeuesSpiel(f.spalten, f.zeilen, f.oben);
+                e->ZuegeSpielen(f.zuege);
                 e->ComputerZug();
             }
         };
