@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         engine, [&Main] { Main.FormResize(); }, &Main);
     zorvan::TAboutBox AboutBox(&Main);
     zorvan::TFAnalyse FAnalyse(&Main);
+    FAnalyse.Knotenstand = [&engine] { return engine.Knoten; };
     Main.FOptionen = &FOptionen;
     Main.AboutBox = &AboutBox;
     Main.FAnalyse = &FAnalyse;

@@ -34,16 +34,14 @@ void CtrlCAbfangen() {
     sigaction(SIGINT, &aktion, nullptr);
 }
 
-// The principal variation as "c,c,...", cut where HVarZeigen cuts it, in a
-// fixed buffer: the analysis hook runs inside the search, which must not
-// allocate.
+// The principal variation of an update as "c,c,...", in a fixed buffer:
+// the analysis hook runs inside the search, which must not allocate.
 class HVarText {
 public:
-    explicit HVarText(const Engine& e) {
-        std::array<std::uint8_t, Halbzuege> spalten{};
-        const int n = e.HVarZeigen(spalten);
-        for (int k = 0; k < n; ++k) {
-            const int m = std::snprintf(text_ + laenge_, sizeof text_ - laenge_, laenge_ ? ",%d" : "%d", spalten[k]);
+    explicit HVarText(const Analysestand& s) {
+        for (int k = 0; k < s.HVarLaenge; ++k) {
+            const int m =
+                std::snprintf(text_ + laenge_, sizeof text_ - laenge_, laenge_ ? ",%d" : "%d", s.Hauptvariante[k]);
             if (m > 0 && laenge_ + m < static_cast<int>(sizeof text_)) laenge_ += m;
         }
     }
@@ -91,14 +89,14 @@ public:
         return UhrAbstand;
     }
 
-    void AnalyseAnzeigen(const Engine& e) override {
+    void AnalyseAnzeigen(const Analysestand& s) override {
         if (!verbose) return;
         StatusWeg();
-        const HVarText hvar(e);
-        const char* marke = e.AnalyseMarke == '?' ? "?" : e.AnalyseMarke == '!' ? "!" : "none";
-        std::fprintf(stderr, "depth=%d window=%d..%d marker=%s score=%d nodes=%ld pv=%s\n",
-                     static_cast<int>(e.Iteration), static_cast<int>(e.AnalyseAlpha), static_cast<int>(e.AnalyseBeta),
-                     marke, static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), hvar.Text());
+        const HVarText hvar(s);
+        const char* marke = s.Marke == '?' ? "?" : s.Marke == '!' ? "!" : "none";
+        std::fprintf(stderr, "depth=%d window=%d..%d marker=%s score=%d nodes=%ld pv=%s\n", static_cast<int>(s.Tiefe),
+                     static_cast<int>(s.Alpha), static_cast<int>(s.Beta), marke, static_cast<int>(s.Wert),
+                     static_cast<long>(s.Knoten), hvar.Text());
     }
 
 private:
@@ -125,10 +123,11 @@ struct Sitzung {
 };
 
 void SuchzeileAusgeben(const Engine& e) {
-    const HVarText hvar(e);
+    const Analysestand s = e.Analyse();
+    const HVarText hvar(s);
     std::printf("move=%d score=%d nodes=%ld depth=%d pv=%s ms=%lld\n", static_cast<int>(e.Partie[e.PartieLaenge]),
-                static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), static_cast<int>(e.Iteration),
-                hvar.Text(), std::llround(e.Rechenzeit * 86400000.0));
+                static_cast<int>(s.Wert), static_cast<long>(s.Knoten), static_cast<int>(s.Tiefe), hvar.Text(),
+                std::llround(s.Rechenzeit * 86400000.0));
     std::fflush(stdout);
 }
 

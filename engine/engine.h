@@ -180,6 +180,11 @@ public:
     // from BrettKopie, the position the move started from).
     int HVarZeigen(std::array<std::uint8_t, Halbzuege>& spalten) const;
 
+    // The analysis record, the side to move, the level, the nodes and the
+    // principal variation as one update for a display (the window gets one
+    // with every change); phase says where it stands in a computer move.
+    Analysestand Analyse(Suchphase phase = Suchphase::Keine) const;
+
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
@@ -237,7 +242,7 @@ private:
     // The evaluation inside the fast search: StellungsbewertungSchnell
     // without its check of the mirror.
     Ganzzahl BitBewertung();
-    void Anzeigen() { fenster_->AnalyseAnzeigen(*this); }
+    void Anzeigen(Suchphase phase = Suchphase::Keine) { fenster_->AnalyseAnzeigen(Analyse(phase)); }
     // Message processing. NachrichtenJetzt calls the window for the nodes
     // counted since the last call and for eigene more (the root driver's
     // own call, which counts no node); the plain search calls it at every

@@ -250,9 +250,9 @@ bool TMain::TonAn() { return FOptionen && FOptionen->CBTon->isChecked(); }
 
 void TMain::Piep() { zorvan::Piep(); }
 
-void TMain::AnalyseAnzeigen(const Engine&) {
+void TMain::AnalyseAnzeigen(const Analysestand& stand) {
     TitelSetzen();
-    if (FAnalyse) FAnalyse->Aktualisieren(E);
+    if (FAnalyse) FAnalyse->Aktualisieren(stand);
 }
 
 QString TMain::Spielstand() const {
@@ -293,7 +293,7 @@ void TMain::PaintBox1Click(int x) {
     const int spalte = Zellgroesse > 0 ? x / Zellgroesse + 1 : 0;
     if (spalte >= 1 && spalte <= E.Spalten && E.Hoehe[spalte] < E.Zeilen) {
         E.MenschZug(spalte);
-        AnalyseAnzeigen(E);
+        AnalyseAnzeigen(E.Analyse());
         if (!E.SpielEnde && Autoantwort1->isChecked() && !geschlossen_) E.ComputerZug();
     }
     if constexpr (WartetMitNachrichten) Befehle(true, false);
@@ -328,7 +328,7 @@ void TMain::Feldgroesse(int spalten, int zeilen) {
 
 void TMain::Optionen1Click() {
     if (FOptionen && FOptionen->NewGameNeed()) E.NeuesSpiel();
-    AnalyseAnzeigen(E);
+    AnalyseAnzeigen(E.Analyse());
     Brettausgabe(E.Brett);
 }
 
@@ -338,7 +338,7 @@ void TMain::Info1Click() {
 
 void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
-    FAnalyse->Aktualisieren(E);
+    FAnalyse->Aktualisieren(E.Analyse());
     FAnalyse->show();
     FAnalyse->raise();
 }

@@ -36,25 +36,13 @@ long Anzahl(long standard) {
     return standard;
 }
 
-// Every analysis update of a search, as a display would show it.
+// Every analysis update of a search, as a display gets it.
 class Analysen : public StillesFenster {
 public:
-    struct Stand {
-        int iteration, tiefe, wert, alpha, beta;
-        char marke;
-        long knoten;
-        int vorne;
-        std::array<int, 16> hvar;  // root principal variation behind the front move
-        bool operator==(const Stand&) const = default;
-    };
-    std::vector<Stand> staende;
-
-    void AnalyseAnzeigen(const Engine& e) override {
-        Stand s{e.Iteration,    e.AnalyseTiefe,       e.AnalyseWert,
-                e.AnalyseAlpha, e.AnalyseBeta,        e.AnalyseMarke,
-                e.Knoten,       e.Zugliste[0].Spalte, {}};
-        for (int k = 0; k < 16; ++k) s.hvar[k] = e.Hauptvariante[0][k + 1];
+    std::vector<Analysestand> staende;
+    void AnalyseAnzeigen(const Analysestand& s) override {
         staende.push_back(s);
+        staende.back().Rechenzeit = 0.0;  // the one figure the two searches need not share
     }
 };
 
@@ -64,9 +52,10 @@ void ErwarteGleicheAnalysen(const Analysen& schnell, const Analysen& einfach) {
         if (!(schnell.staende[k] == einfach.staende[k])) {
             const auto& a = schnell.staende[k];
             const auto& b = einfach.staende[k];
-            ADD_FAILURE() << "analysis update " << k << ": depth " << a.iteration << "/" << b.iteration << " score "
-                          << a.wert << "/" << b.wert << " window " << a.alpha << ".." << a.beta << "/" << b.alpha
-                          << ".." << b.beta << " nodes " << a.knoten << "/" << b.knoten;
+            ADD_FAILURE() << "analysis update " << k << ": depth " << a.Tiefe << "/" << b.Tiefe << " score " << a.Wert
+                          << "/" << b.Wert << " window " << a.Alpha << ".." << a.Beta << "/" << b.Alpha << ".."
+                          << b.Beta << " nodes " << a.Knoten << "/" << b.Knoten << " principal variation length "
+                          << int{a.HVarLaenge} << "/" << int{b.HVarLaenge};
             return;
         }
 }

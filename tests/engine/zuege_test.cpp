@@ -15,6 +15,7 @@ using Art = ProtokollFenster::Art;
 class MoveTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        fenster.engine = &e;
         e.NeuesSpiel(7, 6, false);
         fenster.Leeren();
     }
@@ -117,6 +118,7 @@ TEST_F(MoveTest, NeuesSpielRepaintsDrawsTheEmptyBoardAndShowsTheClearedRecord) {
     EXPECT_EQ(a.alpha, -Unendlich);
     EXPECT_EQ(a.beta, Unendlich);
     EXPECT_EQ(a.marke, '\0');
+    EXPECT_EQ(a.phase, Suchphase::Keine);
     EXPECT_FALSE(a.spielEnde);
     EXPECT_EQ(a.amZug, Rot);
     EXPECT_EQ(a.partieLaenge, 0);

@@ -22,8 +22,8 @@ namespace {
 class AnalyseFenster : public StillesFenster {
 public:
     explicit AnalyseFenster(TFAnalyse& a) : analyse(a) {}
-    void AnalyseAnzeigen(const Engine& e) override {
-        analyse.Aktualisieren(e);
+    void AnalyseAnzeigen(const Analysestand& s) override {
+        analyse.Aktualisieren(s);
         tiefen.push_back(analyse.LTiefe->text());
     }
     TFAnalyse& analyse;
