@@ -39,8 +39,9 @@ ZV_INLINE Ganzzahl Engine::ReihenWert() {
 
 // As AlphaBetaEinfach begins: the top-row rule, the node's count and its
 // empty principal variation, then the end of the search here, at a leaf,
-// at a line of four or at a stop request.
-template <int N, int S0>
+// at a line of four or at a stop request. A node right above the leaves
+// (UeberBlaettern) is never a leaf itself: its callers see to that.
+template <int N, int S0, bool UeberBlaettern>
 ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt()) {
@@ -49,7 +50,7 @@ ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
     }
     ++Knoten;
     Hauptvariante[h][h] = 0;
-    if (depth == 0 || h >= TiefsterHalbzug) {
+    if (!UeberBlaettern && (depth == 0 || h >= TiefsterHalbzug)) {
         wert = BitBewertung();
         NachrichtenMelden();
         return true;
@@ -108,7 +109,7 @@ template <int N, int S0>
 Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier) {
     assert(Halbzug < TiefsterHalbzug);
     Ganzzahl wert;
-    if (EndetSofort<N, S0>(1, wert)) return wert;
+    if (EndetSofort<N, S0, true>(1, wert)) return wert;
     // This node's entry in the cache, as the parent fetched it or found
     // here.
     if (!hier.eintrag && cache_.Aktiv()) hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
