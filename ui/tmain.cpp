@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "analyse.h"
 #include "dialoge.h"
@@ -151,6 +152,13 @@ void TMain::EingabenVerwerfen() {
 
 bool TMain::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == Client && ereignis->type() == QEvent::Resize) FormResize();
+    // A close request from the window system while "Spiel beenden?" is
+    // open would pass the widget's own close, which is already under way,
+    // and take the window from the screen: it waits for the answer.
+    if (fragtSchliessen_ && objekt == windowHandle() && ereignis->type() == QEvent::Close) {
+        ereignis->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(objekt, ereignis);
 }
 
@@ -426,7 +434,10 @@ void TMain::closeEvent(QCloseEvent* e) {
     // asked for the first one is open) waits for that answer.
     if (fragtSchliessen_) return e->ignore();
     fragtSchliessen_ = true;
+    QWindow* fenster = windowHandle();
+    if (fenster) fenster->installEventFilter(this);
     const bool ja = FormCloseQuery();
+    if (fenster) fenster->removeEventFilter(this);
     fragtSchliessen_ = false;
     if (!ja) return e->ignore();
     FormClose();

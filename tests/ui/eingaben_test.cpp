@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -206,10 +207,15 @@ TEST(Closing, ARequestWhileTheQuestionIsOpenWaitsForItsAnswer) {
         SCOPED_TRACE(f.name);
         Hauptfenster h;
         // The title bar's close box, pressed while the question asked for
-        // "Beenden" (Alt+F4) is open.
+        // "Beenden" (Alt+F4) is open: the window is asked to close, and the
+        // window system's request reaches it as that of a window manager.
         BestaetigenAttrappe = [&](const QString& frage) {
             h.fragen.push_back(frage);
-            if (h.fragen.size() == 1) h.fenster.windowHandle()->close();
+            if (h.fragen.size() == 1) {
+                h.fenster.windowHandle()->close();
+                QCloseEvent wm;
+                QApplication::sendEvent(h.fenster.windowHandle(), &wm);
+            }
             return f.antwort;
         };
         h.fenster.Beenden1Click();
@@ -218,6 +224,7 @@ TEST(Closing, ARequestWhileTheQuestionIsOpenWaitsForItsAnswer) {
         EXPECT_EQ(h.fenster.isVisible(), f.offen);
         if (!f.offen) continue;
         ASSERT_NE(h.fenster.windowHandle(), nullptr);
+        EXPECT_NE(h.fenster.windowHandle()->handle(), nullptr) << "the window is on the screen";
         EXPECT_TRUE(h.fenster.windowHandle()->isVisible());
         // The window still answers: a move, and a later close request.
         h.Klick(4);
