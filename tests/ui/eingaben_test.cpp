@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
 
 #include "fenster.h"
@@ -90,6 +91,12 @@ TEST(Keys, DigitKeyIsAnsweredAndAHeldKeyPlaysOnce) {
     // The keys leave the menus' shortcuts alone.
     QTest::keyClick(&h.fenster, Qt::Key_F2);
     EXPECT_EQ(h.fragen, std::vector<QString>{"Du gibst auf?"});
+}
+
+TEST(Keys, HelpNamesTheDigitKeys) {
+    QTextBrowser b;
+    b.setSource(QUrl("qrc:/hilfe/spielen.html"));
+    EXPECT_TRUE(b.toPlainText().contains("Zifferntasten 1 bis 9"));
 }
 
 // A click and keys given while the stone falls, in the order the window
