@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <QWindow>
 
-#include "fenster.h"
+#include "hauptfenster.h"
 
 namespace zorvan::test {
 namespace {
