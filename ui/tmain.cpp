@@ -339,8 +339,7 @@ void TMain::Info1Click() {
 void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
     FAnalyse->Aktualisieren(E);
-    FAnalyse->show();
-    FAnalyse->raise();
+    FAnalyse->Zeigen(this);
 }
 
 void TMain::Inhalt1Click() {
