@@ -187,7 +187,10 @@ void TFAnalyse::Aktualisieren(const Engine& e) {
     // Every computer move records a move, so an empty record outside a
     // search is a new game: the engine keeps the last search's depth, nodes
     // and time, which belong to the game before.
-    if (!e.Rechnet && e.PartieLaenge == 0) gerechnet_ = false;
+    if (!e.Rechnet && e.PartieLaenge == 0) {
+        gerechnet_ = false;
+        seite_ = e.AmZug;
+    }
 
     LAmZug->setText(Seitenname(e.AmZug) + (laeuft_ ? QStringLiteral(", rechnet") : QString()));
     // AnalyseTiefe skips the first iteration; Iteration does not.
