@@ -132,7 +132,11 @@ void TFAnalyse::Zeigen(const QWidget* haupt) {
             move(platz_);
         }
     }
-    show();
+    // A window minimised by the player comes back as well.
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
 }
 

@@ -32,8 +32,7 @@ TEST(AnalysisPlacement, RightOfTheMainWindowElseLeftElseWhereItCoversLeast) {
         {"no room on the right: to the left", schirm, {900, 100, 350, 300}, {626, 100}},
         {"no room beside: below", schirm, {0, 100, 1280, 500}, {0, 604}},
         {"nor below: above", schirm, {0, 700, 1280, 324}, {0, 446}},
-        {"beside covers less than the other side, but below covers nothing", schirm, {100, 100, 1100, 400},
-         {100, 504}},
+        {"beside covers less than the other side, but below covers nothing", schirm, {100, 100, 1100, 400}, {100, 504}},
         {"screen filled: to the right, on the screen", schirm, {0, 0, 1280, 1024}, {1010, 0}},
         {"main window above the screen's top: kept on the screen", schirm, {300, -50, 400, 300}, {704, 0}},
         {"main window low on the screen: raised to fit", schirm, {300, 900, 400, 100}, {704, 774}},
@@ -64,8 +63,7 @@ TEST(AnalysisPlacement, OpensBesideTheMainWindowUntilThePlayerMovesIt) {
     Aufbau a;
     a.h.fenster.AnalysFenster1Click();
     ASSERT_TRUE(a.analyse.isVisible());
-    EXPECT_EQ(a.analyse.pos(),
-              PlatzNeben(a.h.fenster.frameGeometry(), a.analyse.frameGeometry().size(), a.Schirm()));
+    EXPECT_EQ(a.analyse.pos(), PlatzNeben(a.h.fenster.frameGeometry(), a.analyse.frameGeometry().size(), a.Schirm()));
     EXPECT_FALSE(a.analyse.frameGeometry().intersects(a.h.fenster.frameGeometry()));
     EXPECT_GT(a.analyse.x(), a.h.fenster.frameGeometry().right());
 
@@ -73,8 +71,7 @@ TEST(AnalysisPlacement, OpensBesideTheMainWindowUntilThePlayerMovesIt) {
     a.analyse.close();
     a.h.fenster.move(60, 40);
     a.h.fenster.AnalysFenster1Click();
-    EXPECT_EQ(a.analyse.pos(),
-              PlatzNeben(a.h.fenster.frameGeometry(), a.analyse.frameGeometry().size(), a.Schirm()));
+    EXPECT_EQ(a.analyse.pos(), PlatzNeben(a.h.fenster.frameGeometry(), a.analyse.frameGeometry().size(), a.Schirm()));
 
     // Pressed again while open: it stays where it is.
     a.analyse.move(5, 300);

@@ -129,7 +129,7 @@ TEST(HelpWindow, ExplainsTheCaptionAndTheSettingsError) {
     QTextBrowser b;
     b.setSource(QUrl("qrc:/hilfe/spielen.html"));
     const QString text = b.toPlainText();
-    const char* titel[] = {"Rot ist am Zug", "Gelb ist am Zug", "der Computer rechnet für Rot", "Rot zieht",
+    const char* titel[] = {"Rot ist am Zug",   "Gelb ist am Zug",   "der Computer rechnet für Rot", "Rot zieht",
                            "Rot hat gewonnen", "Gelb hat gewonnen", "Gelb hat gewonnen (Rot oben)", "unentschieden"};
     for (const char* t : titel) EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 

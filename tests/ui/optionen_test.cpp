@@ -232,8 +232,7 @@ TEST_F(OptionsDialog, CheckBoxesToggleOnAClickAnywhereInTheirBox) {
         for (QCheckBox* box : {dialog.CBObenVerliert, dialog.CBTon}) {
             ASSERT_EQ(box->size(), QSize(97, 17));
             for (const QPoint& p : punkte) {
-                SCOPED_TRACE(box->text().toStdString() + " at " + std::to_string(p.x()) + "," +
-                             std::to_string(p.y()));
+                SCOPED_TRACE(box->text().toStdString() + " at " + std::to_string(p.x()) + "," + std::to_string(p.y()));
                 const bool vorher = box->isChecked();
                 QTest::mouseClick(box, Qt::LeftButton, {}, p);
                 EXPECT_NE(box->isChecked(), vorher);
