@@ -11,8 +11,7 @@
 #include <functional>
 
 #include "analyse.h"
-#include "fenster.h"
-#include "info.h"
+#include "hauptfenster.h"
 
 namespace zorvan::test {
 namespace {
@@ -47,16 +46,11 @@ TEST(AnalysisPlacement, RightOfTheMainWindowElseLeftElseWhereItCoversLeast) {
 }
 
 struct Aufbau {
-    Aufbau() {
-        h.fenster.FAnalyse = &analyse;
-        h.fenster.AboutBox = &info;
-        h.fenster.move(20, 30);
-    }
+    Aufbau() : analyse(h.analyse) { h.fenster.move(20, 30); }
     QRect Schirm() const { return h.fenster.screen()->availableGeometry(); }
 
     Hauptfenster h;
-    TFAnalyse analyse{&h.fenster};
-    TAboutBox info{&h.fenster};
+    TFAnalyse& analyse;
 };
 
 TEST(AnalysisPlacement, OpensBesideTheMainWindowUntilThePlayerMovesIt) {
