@@ -293,6 +293,7 @@ Analysestand Engine::Analyse(Suchphase phase) const {
     s.Knoten = Knoten;
     s.Rechenzeit = Rechenzeit;
     s.HVarLaenge = static_cast<std::uint8_t>(HVarZeigen(s.Hauptvariante));
+    s.PartieLaenge = PartieLaenge;
     return s;
 }
 

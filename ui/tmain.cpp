@@ -369,8 +369,7 @@ void TMain::Info1Click() {
 void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
     FAnalyse->Aktualisieren(E.Analyse());
-    FAnalyse->show();
-    FAnalyse->raise();
+    FAnalyse->Zeigen(this);
 }
 
 void TMain::Inhalt1Click() {
