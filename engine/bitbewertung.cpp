@@ -49,7 +49,9 @@ struct BitBrettKern {
     // S0: the stride when known at compile time (the preset sizes), else 0.
     // Blatt: a leaf with the work of its node in vorarbeit (see
     // BitBrett::BewertenBlatt); else any position (vorarbeit unused).
-    template <int N, int S0, bool Blatt = false>
+    // Fest: the side to move when fixed at compile time (Rot or Gelb), else
+    // -1.
+    template <int N, int S0, bool Blatt = false, int Fest = -1>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr);
 };
@@ -128,7 +130,7 @@ ZV_INLINE int Letzter(Bits<N> t, Schluessel schluessel) {
 
 }  // namespace
 
-template <int N, int S0, bool Blatt>
+template <int N, int S0, bool Blatt, int Fest>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                              BitBrett::Vorarbeit* vorarbeit) {
     using B = Bits<N>;
@@ -145,7 +147,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         // the same stones at every leaf and no line of four (the node had
         // none); its terms are taken from the node, and only the side that
         // just moved can have made a line.
-        const bool rotAm = amZug == Rot;
+        const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
         const B x = rotAm ? rot : gelb, y = rotAm ? gelb : rot;
         if (Vier(y, S)) return -Gewinnwert(halbzug);
         Farbe<N> fx;
@@ -180,7 +182,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         fg = Auswerten(gelb, t, S);
     }
 
-    const bool rotAm = amZug == Rot;
+    const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
     const int vz = rotAm ? 1 : -1;
     std::int32_t summe;
     if (!Irgend(rotAm ? fr.jetzt : fg.jetzt)) {
@@ -293,10 +295,22 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
 
 namespace {
 
+// The kernel; at the leaves compiled once for either side to move, so
+// that the choices between the colours' masks are made at compile time.
+template <int N, int S0, bool Blatt>
+ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v) {
+    if constexpr (Blatt) {
+        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot>(b, amZug, oben, halbzug, v);
+        return BitBrettKern::Rechnen<N, S0, true, Gelb>(b, amZug, oben, halbzug, v);
+    } else {
+        return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug, v);
+    }
+}
+
 // The evaluation for any processor.
 template <int N, int S0, bool Blatt>
 std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v) {
-    return BitBrettKern::Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
 }
 
 #if defined(ZV_POPCNT_WAHL)
@@ -305,7 +319,7 @@ std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, B
 template <int N, int S0, bool Blatt>
 __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                                          BitBrett::Vorarbeit* v) {
-    return BitBrettKern::Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
 }
 // And for processors with AVX2 and BMI2 (from 2013 on): three-operand
 // vector logic and shifts by a register's count, which the boards of two
@@ -314,7 +328,7 @@ __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zell
 template <int N, int S0, bool Blatt>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
                                                                      int halbzug, BitBrett::Vorarbeit* v) {
-    return BitBrettKern::Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
 }
 #endif
 

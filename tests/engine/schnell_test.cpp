@@ -18,6 +18,18 @@
 #include "aufstellung.h"
 #include "groessen.h"
 
+namespace zorvan {
+// The processor variants by name in test output.
+void PrintTo(BitBrett::Befehle b, std::ostream* os) {
+    switch (b) {
+    case BitBrett::Befehle::Grund: *os << "Basic"; return;
+    case BitBrett::Befehle::Popcnt: *os << "Popcnt"; return;
+    case BitBrett::Befehle::Avx2: *os << "Avx2"; return;
+    }
+    *os << "Unknown";
+}
+}  // namespace zorvan
+
 namespace zorvan::test {
 namespace {
 
@@ -261,12 +273,9 @@ TEST_P(FastEvaluationPerProcessor, MatchesThePlainScanOnRandomPositions) {
 }
 
 std::string BefehlsName(const ::testing::TestParamInfo<BitBrett::Befehle>& info) {
-    switch (info.param) {
-    case BitBrett::Befehle::Grund: return "Basic";
-    case BitBrett::Befehle::Popcnt: return "Popcnt";
-    case BitBrett::Befehle::Avx2: return "Avx2";
-    }
-    return "Unknown";
+    std::ostringstream s;
+    PrintTo(info.param, &s);
+    return s.str();
 }
 INSTANTIATE_TEST_SUITE_P(Instructions, FastEvaluationPerProcessor,
                          ::testing::Values(BitBrett::Befehle::Grund, BitBrett::Befehle::Popcnt,
