@@ -351,7 +351,8 @@ template <bool Blatt>
 BitBrett::Bewerter BitBrett::Waehlen() const {
     return NachGroesse(spalten_, zeilen_, [this]<int N, int S0>() -> Bewerter {
 #if defined(ZV_POPCNT_WAHL)
-        if (N > 1 && befehle_ >= Befehle::Avx2) return MitAvx2<N, S0, Blatt>;
+        if constexpr (N > 1)
+            if (befehle_ >= Befehle::Avx2) return MitAvx2<N, S0, Blatt>;
         if (befehle_ >= Befehle::Popcnt) return MitPopcnt<N, S0, Blatt>;
 #endif
         return Allgemein<N, S0, Blatt>;
