@@ -12,12 +12,12 @@ PAKETE=(
   libbenchmark-dev
   qt6-base-dev
   qt6-translations-l10n
-  libsimpleini-dev
   libcanberra-dev
   # Sound through the desktop's sound system, and a display for scripts/xvfb-*.sh
   libcanberra-pulse
   sound-theme-freedesktop
   xvfb
+  xauth
   xdotool
   imagemagick
   # Checks of the installed desktop files
