@@ -49,8 +49,7 @@ std::optional<std::string> Lies(const std::string& pfad) {
     if (fd < 0) return std::nullopt;
     std::string inhalt;
     bool gut = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    // The file may grow while it is read: one byte more than allowed is
-    // enough to know.
+    // The file may grow while it is read: reading stops once it is too large.
     char puffer[65536];
     while (gut) {
         const ssize_t n = read(fd, puffer, sizeof puffer);

@@ -20,6 +20,10 @@ ziel="$(mktemp -d)"
 trap 'rm -rf "$ziel"' EXIT
 export XDG_RUNTIME_DIR="$ziel/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A sanitizer build's leak check would fail the program for what the
+# desktop's libraries keep until the end.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$ziel/lsan"
+export LSAN_OPTIONS="suppressions=$ziel/lsan:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Waits up to 20 s for a window of the process with that name.
 fenster() {

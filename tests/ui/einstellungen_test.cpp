@@ -293,12 +293,14 @@ QStringList Eintraege(const QString& ordner) {
 // Runs a check in a child process, for what must not touch the test
 // program (dropped privileges, limits, mounts). The check returns 0 when it
 // passed, 77 when it cannot run here, and reports what failed on standard
-// error otherwise.
+// error otherwise. The child ends without the exit handlers: in the
+// sanitizer build the leak check would report the libraries' caches of the
+// windows it made, with the test program's own QApplication still alive.
 int Kindstatus;
 void ImKind(int (*pruefung)()) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
-        std::exit(pruefung()),
+        _exit(pruefung()),
         [](int status) {
             Kindstatus = status;
             return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 77);
