@@ -99,7 +99,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *werte[i] = w;
     }
-    // The line can take two rows on wide boards.
+    // The principal variation can take two rows on wide boards.
     LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
     LVariante->setWordWrap(true);
 
