@@ -73,8 +73,8 @@ void Engine::KopiereHVarSpalte(int spalte) {
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Abgleichen();
     gemeldet_ = Knoten;
-    frist_ = 1;
-    ganzBis_ = Halbzug;
+    nachrichtenAbstand_ = 1;
+    beideFarbenBis_ = Halbzug;
     const Ganzzahl v = Unterbaum(alpha, beta, depth);
     NachrichtenNachholen();
     assert(SpiegelStimmt());
@@ -100,7 +100,7 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     bool schnitt = false;
     while (m >= 0) {
         ZugAusfuehren(m);
-        const Ganzzahl v = Kind<&Engine::AlphaBetaEinfach>(alpha, beta, depth);
+        const Ganzzahl v = Kind<&Engine::AlphaBetaEinfach>(alpha, beta, depth - 1);
         ZugZuruecknehmen(m);
         if (v > best) {
             best = v;
@@ -116,10 +116,7 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
         }
         m = NaechstbesterZug();
     }
-    if (schnitt) {
-        Killer[h][1] = Killer[h][0];
-        Killer[h][0] = Zugliste[m].Spalte;
-    }
+    if (schnitt) KillerMerken(Zugliste[m].Spalte);
     return best;
 }
 
@@ -153,8 +150,8 @@ void Engine::ComputerZug() {
     fenster_->Sanduhr(true);
     Knoten = 0;
     gemeldet_ = 0;
-    frist_ = 1;
-    ganzBis_ = 1;
+    nachrichtenAbstand_ = 1;
+    beideFarbenBis_ = 1;
     cache_.Beginnen(bits_, Hoehe);
     GeneriereZuege();
     const int n = ListenAnfang[1];
@@ -171,17 +168,20 @@ void Engine::ComputerZug() {
     // The root search of entry j in the window (a, b), as seen from the root.
     auto wurzel = [&](int j, Ganzzahl a, Ganzzahl b) {
         ZugAusfuehren(j);
-        const Ganzzahl v = Kind<&Engine::Unterbaum>(a, b, Iteration);
+        const Ganzzahl v = Kind<&Engine::Unterbaum>(a, b, Iteration - 1);
         NachrichtenNachholen();
         ZugZuruecknehmen(j);
         return v;
     };
-    // A new search window for the analysis record.
+    // A new search window for the analysis record; the first one starts
+    // the computer move.
+    bool erstes = true;
     auto suchfenster = [&](Ganzzahl a, Ganzzahl b, char marke) {
         AnalyseAlpha = a;
         AnalyseBeta = b;
         AnalyseMarke = marke;
-        Anzeigen();
+        Anzeigen(erstes ? Suchphase::Beginn : Suchphase::Laeuft);
+        erstes = false;
     };
 
     Ganzzahl alpha = -Unendlich, beta = Unendlich;
@@ -238,7 +238,7 @@ void Engine::ComputerZug() {
         }
         // A score beyond Drohwert is a line the search found: deeper
         // iterations cannot change it.
-        if (gestoppt || i + 1 > Stufe || std::abs(alpha) > Drohwert) break;
+        if (gestoppt || i + 1 > Stufe || Entschieden(alpha)) break;
     }
     cache_.Beenden();
     assert(SpiegelStimmt());
@@ -256,7 +256,7 @@ void Engine::ComputerZug() {
     fenster_->MarkSquare(spalte, Hoehe[spalte]);
     AnalyseWert = alpha;
     PruefeSpielEnde();
-    Anzeigen();
+    Anzeigen(Suchphase::Ende);
     fenster_->Entsperren();
     Rechnet = false;
 }
@@ -272,11 +272,29 @@ int Engine::HVarZeigen(std::array<std::uint8_t, Halbzuege>& spalten) const {
         const int c = k == 0 ? Zugliste[0].Spalte : Hauptvariante[0][k];
         if (c < 1 || c > Spalten || hoehe[c] >= Zeilen) break;
         spalten[n++] = static_cast<std::uint8_t>(c);
-        // A line or a full board ends the search's own line; only a stone
-        // in the top row under the top-row rule leaves more behind it.
+        // A line or a full board ends the search's own principal
+        // variation; only a stone in the top row under the top-row rule
+        // leaves more behind it.
         if (++hoehe[c] == Zeilen && ObenVerliert) break;
     }
     return n;
+}
+
+Analysestand Engine::Analyse(Suchphase phase) const {
+    Analysestand s;
+    s.Phase = phase;
+    s.AmZug = AmZug;
+    s.Stufe = Stufe;
+    s.Tiefe = Iteration;
+    s.Alpha = AnalyseAlpha;
+    s.Beta = AnalyseBeta;
+    s.Marke = AnalyseMarke;
+    s.Wert = AnalyseWert;
+    s.Knoten = Knoten;
+    s.Rechenzeit = Rechenzeit;
+    s.HVarLaenge = static_cast<std::uint8_t>(HVarZeigen(s.Hauptvariante));
+    s.PartieLaenge = PartieLaenge;
+    return s;
 }
 
 }  // namespace zorvan

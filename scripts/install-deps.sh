@@ -13,11 +13,14 @@ PAKETE=(
   qt6-base-dev
   qt6-translations-l10n
   libcanberra-dev
-  # Sound through the desktop's sound system, and a display for scripts/xvfb-*.sh
+  # Sound through the desktop's sound system; a display, a window manager
+  # and xprop for scripts/xvfb-*.sh and the desktop tests
   libcanberra-pulse
   sound-theme-freedesktop
   xvfb
   xauth
+  x11-utils
+  openbox
   xdotool
   imagemagick
   # Checks of the installed desktop files

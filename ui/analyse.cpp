@@ -1,10 +1,13 @@
 #include "analyse.h"
 
+#include <QApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
-#include "engine.h"
 #include "panel.h"
 #include "schrift.h"
 
@@ -24,19 +27,41 @@ QString Seitenname(int seite) { return seite == Rot ? QStringLiteral("Rot") : QS
 QString MitVorzeichen(int wert) { return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert); }
 }  // namespace
 
-int ZuegeBisEntscheidung(int wert) {
-    if (wert > -30001 && wert < 30001) return 0;
-    const int ply = 32000 - (wert < 0 ? -wert : wert);
-    return ply < 1 ? 0 : (ply + 1) / 2;
-}
-
 QString Ergebnistext(int wert) {
     const int n = ZuegeBisEntscheidung(wert);
     if (n == 0) return QStringLiteral("offen");
     return QStringLiteral("%1 in %2 %3")
-        .arg(wert > 0 ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
+        .arg(IstGewinn(wert) ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
         .arg(n)
         .arg(n == 1 ? QStringLiteral("Zug") : QStringLiteral("Zügen"));
+}
+
+QPoint PlatzNeben(const QRect& haupt, const QSize& fenster, const QRect& schirm) {
+    constexpr int Abstand = 4;
+    const int b = fenster.width(), h = fenster.height();
+    auto aufSchirm = [&](int x, int y) {
+        x = qMax(qMin(x, schirm.right() + 1 - b), schirm.left());
+        y = qMax(qMin(y, schirm.bottom() + 1 - h), schirm.top());
+        return QPoint(x, y);
+    };
+    // In order of preference; the first that covers least wins.
+    const QPoint kandidaten[] = {
+        aufSchirm(haupt.right() + 1 + Abstand, haupt.top()),
+        aufSchirm(haupt.left() - Abstand - b, haupt.top()),
+        aufSchirm(haupt.left(), haupt.bottom() + 1 + Abstand),
+        aufSchirm(haupt.left(), haupt.top() - Abstand - h),
+    };
+    QPoint bester = kandidaten[0];
+    long long wenigste = -1;
+    for (const QPoint& p : kandidaten) {
+        const QRect ueber = QRect(p, fenster).intersected(haupt);
+        const long long flaeche = ueber.isEmpty() ? 0 : 1LL * ueber.width() * ueber.height();
+        if (wenigste < 0 || flaeche < wenigste) {
+            wenigste = flaeche;
+            bester = p;
+        }
+    }
+    return bester;
 }
 
 TFAnalyse::TFAnalyse(QWidget* parent)
@@ -74,7 +99,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *werte[i] = w;
     }
-    // The line can take two rows on wide boards.
+    // The principal variation can take two rows on wide boards.
     LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
     LVariante->setWordWrap(true);
 
@@ -83,72 +108,132 @@ TFAnalyse::TFAnalyse(QWidget* parent)
 
     for (QLabel* l : {LAmZug, LTiefe, LFenster, LWert, LErgebnis, LKnoten, LTempo, LZeit, LVariante})
         l->setText(QStringLiteral("–"));
+
+    // Sees every modal box open and close.
+    qApp->installEventFilter(this);
 }
 
-void TFAnalyse::Zaehler(const Engine& e, double sekunden) {
-    LKnoten->setText(Deutsch().toString(static_cast<qlonglong>(e.Knoten)));
-    LTempo->setText(sekunden > 0 ? Deutsch().toString(qRound64(e.Knoten / sekunden)) : QStringLiteral("–"));
+void TFAnalyse::Zeigen(const QWidget* haupt) {
+    if (!verschoben_ && haupt && !isVisible()) {
+        // Before its first show the window has no frame yet: it will get
+        // one like the main window's.
+        QSize rahmen = frameGeometry().size();
+        if (rahmen == size()) rahmen += haupt->frameGeometry().size() - haupt->size();
+        const QScreen* s = haupt->screen() ? haupt->screen() : QGuiApplication::primaryScreen();
+        if (s) {
+            platz_ = PlatzNeben(haupt->frameGeometry(), rahmen, s->availableGeometry());
+            move(platz_);
+        }
+    }
+    // A window minimised by the player comes back as well.
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+}
+
+void TFAnalyse::hideEvent(QHideEvent* ereignis) {
+    QDialog::hideEvent(ereignis);
+    if (!ereignis->spontaneous() && pos() != platz_) verschoben_ = true;
+}
+
+void TFAnalyse::Obenhalten(bool an) {
+    gesenkt_ = !an;
+    // On the native window only: the widget's own flags would hide and
+    // re-create it.
+    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, an);
+}
+
+bool TFAnalyse::eventFilter(QObject* objekt, QEvent* ereignis) {
+    const auto art = ereignis->type();
+    if ((art == QEvent::Show || art == QEvent::Hide) && objekt != this && objekt->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objekt);
+        if (w->isWindow() && w->isModal()) {
+            if (art == QEvent::Show && !gesenkt_) {
+                Obenhalten(false);
+            } else if (art == QEvent::Hide && gesenkt_) {
+                bool weitere = false;
+                for (const QWidget* t : QApplication::topLevelWidgets())
+                    if (t != w && t->isModal() && t->isVisible()) weitere = true;
+                if (!weitere) Obenhalten(true);
+            }
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
+}
+
+void TFAnalyse::Zaehler(std::int32_t knoten, double sekunden) {
+    LKnoten->setText(Deutsch().toString(static_cast<qlonglong>(knoten)));
+    LTempo->setText(sekunden > 0 ? Deutsch().toString(qRound64(knoten / sekunden)) : QStringLiteral("–"));
     LZeit->setText(Deutsch().toString(sekunden, 'f', 2) + QStringLiteral(" s"));
 }
 
-void TFAnalyse::Aktualisieren(const Engine& e) {
-    engine_ = &e;
-    // A computer move starts at ply 0 with no node searched yet; the move it
-    // plays leaves the ply at 1. The engine stores the time only at the end.
-    if (e.Rechnet && e.Halbzug == 0 && e.Iteration == 1 && e.Knoten == 0) {
+void TFAnalyse::Aktualisieren(const Analysestand& s) {
+    knoten_ = s.Knoten;
+    // The engine stores the time only at the end of the move.
+    if (s.Phase == Suchphase::Beginn) {
         uhr_.start();
         laeuft_ = true;
-        seite_ = e.AmZug;
-    } else if (laeuft_ && (!e.Rechnet || e.Halbzug != 0)) {
+        gerechnet_ = true;
+        seite_ = s.AmZug;
+    } else if (laeuft_ && s.Phase != Suchphase::Laeuft) {
         laeuft_ = false;
     }
+    // Every computer move records a move, so an empty record outside a
+    // search is a new game: the engine keeps the last search's depth, nodes
+    // and time, which belong to the game before.
+    if (s.Phase == Suchphase::Keine && s.PartieLaenge == 0) {
+        gerechnet_ = false;
+        seite_ = s.AmZug;
+    }
 
-    LAmZug->setText(Seitenname(e.AmZug) + (laeuft_ ? QStringLiteral(", rechnet") : QString()));
-    // AnalyseTiefe skips the first iteration; Iteration does not.
-    const int tiefe = e.Iteration;
+    LAmZug->setText(Seitenname(s.AmZug) + (laeuft_ ? QStringLiteral(", rechnet") : QString()));
+    const int tiefe = gerechnet_ ? s.Tiefe : 0;
     if (tiefe == 0)
         LTiefe->setText(QStringLiteral("–"));
     else if (laeuft_)
-        LTiefe->setText(QStringLiteral("%1 von %2").arg(tiefe).arg(static_cast<int>(e.Stufe)));
+        LTiefe->setText(QStringLiteral("%1 von %2").arg(tiefe).arg(static_cast<int>(s.Stufe)));
     else
         LTiefe->setText(QString::number(tiefe));
 
-    QString fenster = QStringLiteral("%1 … %2").arg(e.AnalyseAlpha).arg(e.AnalyseBeta);
-    if (e.AnalyseMarke) fenster += QStringLiteral("  ") + QLatin1Char(e.AnalyseMarke);
+    QString fenster = QStringLiteral("%1 … %2").arg(s.Alpha).arg(s.Beta);
+    if (s.Marke) fenster += QStringLiteral("  ") + QLatin1Char(s.Marke);
     LFenster->setText(fenster);
 
-    LWert->setText(MitVorzeichen(e.AnalyseWert) + QStringLiteral(" für ") + Seitenname(seite_));
-    LErgebnis->setText(Ergebnistext(e.AnalyseWert));
+    LWert->setText(MitVorzeichen(s.Wert) + QStringLiteral(" für ") + Seitenname(seite_));
+    LErgebnis->setText(Ergebnistext(s.Wert));
 
-    // The engine's own reading of the line: the best move so far, then the
+    // The engine's principal variation: the best move so far, then the
     // moves it expects, cut where the game would end. The first iteration
-    // has no line yet.
-    QString linie;
-    if (!(laeuft_ && e.Iteration == 1)) {
-        std::array<std::uint8_t, Halbzuege> spalten{};
-        const int n = e.HVarZeigen(spalten);
-        for (int k = 0; k < n; ++k) {
-            if (k > 0) linie += QLatin1Char(' ');
-            linie += QString::number(spalten[k]);
+    // has none yet.
+    QString variante;
+    if (!(laeuft_ && s.Tiefe == 1)) {
+        for (int k = 0; k < s.HVarLaenge; ++k) {
+            if (k > 0) variante += QLatin1Char(' ');
+            variante += QString::number(s.Hauptvariante[k]);
         }
     }
-    LVariante->setText(linie.isEmpty() ? QStringLiteral("–") : linie);
+    LVariante->setText(variante.isEmpty() ? QStringLiteral("–") : variante);
 
     if (laeuft_) {
-        Zaehler(e, uhr_.elapsed() / 1000.0);
+        Zaehler(s.Knoten, uhr_.elapsed() / 1000.0);
         if (!ticker_->isActive()) ticker_->start();
+    } else if (!gerechnet_) {
+        ticker_->stop();
+        for (QLabel* l : {LKnoten, LTempo, LZeit}) l->setText(QStringLiteral("–"));
     } else {
         ticker_->stop();
-        Zaehler(e, e.Rechenzeit * 86400.0);
+        Zaehler(s.Knoten, s.Rechenzeit * 86400.0);
     }
 }
 
 void TFAnalyse::Uhr() {
-    if (!laeuft_ || !engine_ || !engine_->Rechnet) {
+    if (!laeuft_) {
         ticker_->stop();
         return;
     }
-    Zaehler(*engine_, uhr_.elapsed() / 1000.0);
+    Zaehler(Knotenstand ? Knotenstand() : knoten_, uhr_.elapsed() / 1000.0);
 }
 
 }  // namespace zorvan

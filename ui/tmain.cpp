@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "analyse.h"
 #include "dialoge.h"
@@ -130,18 +132,33 @@ void TMain::Sperren() {
     zug_ = Zug::Computer;
     Befehle(false, true);
     TitelSetzen();
+    tor_.Zugbeginn();
 }
 
 void TMain::Entsperren() {
+    // "S&top", chosen while the stone fell, still counts: the menu bar
+    // keeps its clicks, and its menus are still locked.
+    if constexpr (!WartetMitNachrichten) Nachrichtentor::OhneEingaben(this, menuBar());
     zug_ = Zug::Keiner;
     Befehle(true, false);
     TitelSetzen();
+}
+
+void TMain::EingabenVerwerfen() {
+    if constexpr (!WartetMitNachrichten) Nachrichtentor::OhneEingaben(this, nullptr);
 }
 
 // --- Board view ---
 
 bool TMain::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == Client && ereignis->type() == QEvent::Resize) FormResize();
+    // A close request from the window system while "Spiel beenden?" is
+    // open would pass the widget's own close, which is already under way,
+    // and take the window from the screen: it waits for the answer.
+    if (fragtSchliessen_ && objekt == windowHandle() && ereignis->type() == QEvent::Close) {
+        ereignis->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(objekt, ereignis);
 }
 
@@ -250,9 +267,9 @@ bool TMain::TonAn() { return FOptionen && FOptionen->CBTon->isChecked(); }
 
 void TMain::Piep() { zorvan::Piep(); }
 
-void TMain::AnalyseAnzeigen(const Engine&) {
+void TMain::AnalyseAnzeigen(const Analysestand& stand) {
     TitelSetzen();
-    if (FAnalyse) FAnalyse->Aktualisieren(E);
+    if (FAnalyse) FAnalyse->Aktualisieren(stand);
 }
 
 QString TMain::Spielstand() const {
@@ -260,11 +277,13 @@ QString TMain::Spielstand() const {
     if (zug_ == Zug::Mensch) return name(E.AmZug) + " zieht";
     if (zug_ == Zug::Computer) return "der Computer rechnet für " + name(E.AmZug);
     if (!E.SpielEnde) return name(E.AmZug) + " ist am Zug";
-    // The side that moved last made a line, or lost by the top-row rule.
-    const Zelle zuletzt = Gegner(E.AmZug);
-    // Without blinking the line test only reads the board.
-    if (const_cast<Engine&>(E).PruefeReihen(false)) return name(zuletzt) + " hat gewonnen";
-    if (E.ObenVerliert && E.ObenBelegt()) return name(E.AmZug) + " hat gewonnen (" + name(zuletzt) + " oben)";
+    const Spielausgang ausgang = E.Ausgang();
+    switch (ausgang.Ende) {
+    case Spielende::Reihe: return name(ausgang.Sieger) + " hat gewonnen";
+    case Spielende::Oben: return name(ausgang.Sieger) + " hat gewonnen (" + name(Gegner(ausgang.Sieger)) + " oben)";
+    case Spielende::Voll:
+    case Spielende::Offen: break;
+    }
     return "unentschieden";
 }
 
@@ -275,7 +294,11 @@ void TMain::TitelSetzen() {
 
 // --- Commands ---
 
-void TMain::PaintBox1Click(int x) {
+// The column comes from where the click was made, not from where the
+// cursor is by the time the click is handled.
+void TMain::PaintBox1Click(int x) { SpalteSpielen(Zellgroesse > 0 ? x / Zellgroesse + 1 : 0); }
+
+void TMain::SpalteSpielen(int spalte) {
     if (E.SpielEnde || E.Rechnet) return;
     E.Rechnet = true;
     if constexpr (WartetMitNachrichten) {
@@ -286,18 +309,27 @@ void TMain::PaintBox1Click(int x) {
         Befehle(false, false);
         TitelSetzen();
     }
-    // The column comes from where the click was made, not from where the
-    // cursor is by the time the click is handled.
-    const int spalte = Zellgroesse > 0 ? x / Zellgroesse + 1 : 0;
     if (spalte >= 1 && spalte <= E.Spalten && E.Hoehe[spalte] < E.Zeilen) {
         E.MenschZug(spalte);
-        AnalyseAnzeigen(E);
+        AnalyseAnzeigen(E.Analyse());
         if (!E.SpielEnde && Autoantwort1->isChecked() && !geschlossen_) E.ComputerZug();
+        EingabenVerwerfen();
     }
     if constexpr (WartetMitNachrichten) Befehle(true, false);
     zug_ = Zug::Keiner;
     E.Rechnet = false;
     TitelSetzen();
+}
+
+// The digit keys 1 to 9 play that column as a click on it does. A held key
+// plays once.
+void TMain::keyPressEvent(QKeyEvent* e) {
+    const int spalte = e->key() - Qt::Key_0;
+    if (spalte >= 1 && spalte <= 9 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!e->isAutoRepeat()) SpalteSpielen(spalte);
+        return e->accept();
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TMain::Neu1Click() {
@@ -315,20 +347,18 @@ void TMain::ComputerComputer1Click() {
 
 void TMain::Feldgroesse(int spalten, int zeilen) {
     if (!E.SpielEnde && !Bestaetigen(this, "Du gibst auf?")) return;
-    E.Spalten = static_cast<std::uint8_t>(spalten);
-    E.Zeilen = static_cast<std::uint8_t>(zeilen);
     // The dialog shows the size in use.
     if (FOptionen) {
         FOptionen->SSpalten->setValue(spalten);
         FOptionen->SZeilen->setValue(zeilen);
     }
-    E.NeuesSpiel();
+    E.NeuesSpiel(spalten, zeilen, E.ObenVerliert);
     FormResize();
 }
 
 void TMain::Optionen1Click() {
     if (FOptionen && FOptionen->NewGameNeed()) E.NeuesSpiel();
-    AnalyseAnzeigen(E);
+    AnalyseAnzeigen(E.Analyse());
     Brettausgabe(E.Brett);
 }
 
@@ -338,9 +368,8 @@ void TMain::Info1Click() {
 
 void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
-    FAnalyse->Aktualisieren(E);
-    FAnalyse->show();
-    FAnalyse->raise();
+    FAnalyse->Aktualisieren(E.Analyse());
+    FAnalyse->Zeigen(this);
 }
 
 void TMain::Inhalt1Click() {
@@ -360,19 +389,18 @@ void TMain::showEvent(QShowEvent* e) {
 // the dialog's controls, so a stored level out of range is clamped.
 void TMain::FormShow() {
     const Einstellungen gelesen = Einstellungspfad.isEmpty() ? Einstellungen{} : LiesEinstellungen(Einstellungspfad);
-    E.Spalten = 7;
-    E.Zeilen = 6;
+    bool obenVerliert = E.ObenVerliert;
     if (FOptionen) {
         FOptionen->SSpalten->setValue(7);
         FOptionen->SZeilen->setValue(6);
         FOptionen->SEStufe->setValue(gelesen.Stufe);
         E.Stufe = static_cast<std::uint8_t>(FOptionen->SEStufe->value());
         FOptionen->CBObenVerliert->setChecked(gelesen.ObenVerliert);
-        E.ObenVerliert = FOptionen->CBObenVerliert->isChecked();
+        obenVerliert = FOptionen->CBObenVerliert->isChecked();
         FOptionen->CBTon->setChecked(gelesen.Ton);
     }
     Autoantwort1->setChecked(gelesen.Autoantwort);
-    E.NeuesSpiel();
+    E.NeuesSpiel(7, 6, obenVerliert);
     FormResize();
 }
 
@@ -400,7 +428,16 @@ void TMain::FormDestroy() {
 
 void TMain::closeEvent(QCloseEvent* e) {
     if (geschlossen_) return e->accept();
-    if (!FormCloseQuery()) return e->ignore();
+    // A second request (the title bar's close box while the question
+    // asked for the first one is open) waits for that answer.
+    if (fragtSchliessen_) return e->ignore();
+    fragtSchliessen_ = true;
+    QWindow* fenster = windowHandle();
+    if (fenster) fenster->installEventFilter(this);
+    const bool ja = FormCloseQuery();
+    if (fenster) fenster->removeEventFilter(this);
+    fragtSchliessen_ = false;
+    if (!ja) return e->ignore();
     FormClose();
     geschlossen_ = true;
     // A running move is finished with what the search has found so far,

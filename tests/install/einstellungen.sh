@@ -20,10 +20,8 @@ ziel="$(mktemp -d)"
 trap 'rm -rf "$ziel"' EXIT
 export XDG_RUNTIME_DIR="$ziel/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# A sanitizer build's leak check would fail the program for what the
-# desktop's libraries keep until the end.
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$ziel/lsan"
-export LSAN_OPTIONS="suppressions=$ziel/lsan:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# In the sanitizer build, what the system's libraries leak is not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}"
 
 # Waits up to 20 s for a window of the process with that name.
 fenster() {

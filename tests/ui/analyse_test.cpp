@@ -22,8 +22,8 @@ namespace {
 class AnalyseFenster : public StillesFenster {
 public:
     explicit AnalyseFenster(TFAnalyse& a) : analyse(a) {}
-    void AnalyseAnzeigen(const Engine& e) override {
-        analyse.Aktualisieren(e);
+    void AnalyseAnzeigen(const Analysestand& s) override {
+        analyse.Aktualisieren(s);
         tiefen.push_back(analyse.LTiefe->text());
     }
     TFAnalyse& analyse;
@@ -40,10 +40,6 @@ QString Linie(const Engine& e) {
     return s;
 }
 
-void Ziehe(Engine& e, const std::string& zuege) {
-    for (char c : zuege) e.MenschZug(c - '0', false);
-}
-
 struct Aufbau {
     TFAnalyse analyse;
     AnalyseFenster fenster{analyse};
@@ -51,11 +47,9 @@ struct Aufbau {
 
     Aufbau(int spalten, int zeilen, int stufe, const std::string& zuege = "") {
         e->Mischen = false;
-        e->Spalten = static_cast<std::uint8_t>(spalten);
-        e->Zeilen = static_cast<std::uint8_t>(zeilen);
         e->Stufe = static_cast<std::uint8_t>(stufe);
-        e->NeuesSpiel();
-        Ziehe(*e, zuege);
+        e->NeuesSpiel(spalten, zeilen, false);
+        e->ZuegeSpielen(zuege);
     }
 };
 
@@ -93,11 +87,9 @@ TEST(AnalysisWindow, WatchingDoesNotChangeTheComputersMove) {
     StillesFenster still;
     Engine ohne(&still);
     ohne.Mischen = false;
-    ohne.Spalten = 9;
-    ohne.Zeilen = 8;
     ohne.Stufe = 8;
-    ohne.NeuesSpiel();
-    Ziehe(ohne, "5544");
+    ohne.NeuesSpiel(9, 8, false);
+    ohne.ZuegeSpielen("5544");
     ohne.ComputerZug();
     EXPECT_EQ(a.e->Partie[a.e->PartieLaenge], ohne.Partie[ohne.PartieLaenge]);
     EXPECT_EQ(a.e->AnalyseWert, ohne.AnalyseWert);
@@ -191,6 +183,44 @@ TEST(AnalysisWindow, TheNoteStaysAboveTheFigures) {
         EXPECT_LE(l->geometry().right(), w.Panel1->width());
     }
     EXPECT_LE(w.Panel1->geometry().bottom(), w.height());
+}
+
+}  // namespace
+}  // namespace zorvan
+
+namespace zorvan {
+namespace {
+
+// A new game clears every figure of the last search, not only the window,
+// value and line that the engine resets itself; they stay clear through the
+// human moves until the computer searches again.
+TEST(AnalysisWindow, ANewGameClearsEveryFigureOfTheLastSearch) {
+    Aufbau a(7, 6, 5, "4");
+    a.e->ComputerZug();
+    TFAnalyse& w = a.analyse;
+    ASSERT_EQ(w.LTiefe->text(), "5");
+    ASSERT_NE(w.LKnoten->text(), "–");
+    QLabel* figuren[] = {w.LTiefe, w.LFenster, w.LWert, w.LKnoten, w.LTempo, w.LZeit, w.LVariante};
+    std::vector<QString> alsErstes;
+    {
+        TFAnalyse frisch;
+        Aufbau neu(7, 6, 5);
+        for (QLabel* l : {neu.analyse.LTiefe, neu.analyse.LFenster, neu.analyse.LWert, neu.analyse.LKnoten,
+                          neu.analyse.LTempo, neu.analyse.LZeit, neu.analyse.LVariante})
+            alsErstes.push_back(l->text());
+    }
+
+    a.e->NeuesSpiel();
+    for (std::size_t i = 0; i < std::size(figuren); ++i) EXPECT_EQ(figuren[i]->text(), alsErstes[i]) << i;
+    for (QLabel* l : {w.LTiefe, w.LKnoten, w.LTempo, w.LZeit}) EXPECT_EQ(l->text(), "–");
+
+    a.e->ZuegeSpielen("3");
+    w.Aktualisieren(a.e->Analyse());
+    for (QLabel* l : {w.LTiefe, w.LKnoten, w.LTempo, w.LZeit}) EXPECT_EQ(l->text(), "–") << "after a human move";
+
+    a.e->ComputerZug();
+    EXPECT_EQ(w.LTiefe->text(), "5");
+    EXPECT_EQ(w.LKnoten->text(), Gruppiert(a.e->Knoten));
 }
 
 }  // namespace

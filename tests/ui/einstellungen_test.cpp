@@ -30,7 +30,7 @@
 
 #include "dialoge.h"
 #include "einstellungen.h"
-#include "fenster.h"
+#include "hauptfenster.h"
 #include "optionen.h"
 
 using namespace zorvan;
