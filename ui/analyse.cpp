@@ -7,6 +7,8 @@
 #include "engine.h"
 #include "panel.h"
 #include "schrift.h"
+#include "zugwerte.h"
+#include "zugwertliste.h"
 
 namespace zorvan {
 
@@ -50,7 +52,8 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     const QStringList beschriftungen = {
         "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};
     const int figurenOben = 10 + 52 + 8;
-    const int panelHoehe = figurenOben + (beschriftungen.size() + 1) * Zeilenhoehe + 8;
+    const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * Zeilenhoehe + 8;
+    const int panelHoehe = zugwerteOben + TZugwertliste::Hoehe + 8;
     setFixedSize(265, 10 + panelHoehe + 10);
 
     Panel1 = new TPanel(this, TPanel::Kante::Vertieft, TPanel::Kante::Erhaben);
@@ -77,6 +80,12 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     // The line can take two rows on wide boards.
     LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
     LVariante->setWordWrap(true);
+
+    Zugwerte = new TZugwertliste(Panel1);
+    Zugwerte->setGeometry(10, zugwerteOben, 222, TZugwertliste::Hoehe);
+    Rechner = new Zugwertrechner(this);
+    connect(Rechner, &Zugwertrechner::Zugwert, Zugwerte, &TZugwertliste::Wert);
+    connect(Rechner, &Zugwertrechner::Fertig, Zugwerte, &TZugwertliste::Fertig);
 
     ticker_->setInterval(250);
     connect(ticker_, &QTimer::timeout, this, &TFAnalyse::Uhr);
@@ -141,6 +150,28 @@ void TFAnalyse::Aktualisieren(const Engine& e) {
         ticker_->stop();
         Zaehler(e, e.Rechenzeit * 86400.0);
     }
+}
+
+void TFAnalyse::ZugwerteFuer(const Zugwertauftrag* auftrag) {
+    if (!auftrag || !isVisible()) {
+        Rechner->Abbrechen();
+        Zugwerte->Leeren();
+        return;
+    }
+    if (Rechner->Aktiv() && Rechner->Auftrag() == *auftrag) return;
+    Zugwerte->Beginnen(*auftrag);
+    Rechner->Rechne(*auftrag);
+}
+
+void TFAnalyse::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    emit Gezeigt();
+}
+
+// Nothing is computed for a window nobody sees.
+void TFAnalyse::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    ZugwerteFuer(nullptr);
 }
 
 void TFAnalyse::Uhr() {

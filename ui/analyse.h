@@ -13,6 +13,9 @@ namespace zorvan {
 
 class Engine;
 class TPanel;
+class TZugwertliste;
+class Zugwertrechner;
+struct Zugwertauftrag;
 
 class TFAnalyse : public QDialog {
     Q_OBJECT
@@ -27,6 +30,25 @@ public:
     // Cheap: sets texts and leaves the painting to the next pass of the
     // event loop. Changes nothing in the engine.
     void Aktualisieren(const Engine& e);
+
+    // The move values: the section below the figures and the worker thread
+    // that computes them for it.
+    TZugwertliste* Zugwerte;
+    Zugwertrechner* Rechner;
+    // The position whose move values are wanted now, or none (nullptr: not
+    // the player's turn). Values are computed only while the window is
+    // shown; a new position cancels the old one's at once, and the same
+    // position again keeps what is computed.
+    void ZugwerteFuer(const Zugwertauftrag* auftrag);
+
+signals:
+    // Shown again (also by the window system): the main window decides
+    // whether values are wanted.
+    void Gezeigt();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void Uhr();

@@ -15,6 +15,7 @@
 #include "info.h"
 #include "optionen.h"
 #include "sleeper.h"
+#include "zugwerte.h"
 
 namespace zorvan {
 
@@ -127,6 +128,7 @@ void TMain::Befehle(bool frei, bool stoppbar) {
 }
 
 void TMain::Sperren() {
+    ZugwerteAnstossen();  // a move starts: the values in work are void
     zug_ = Zug::Computer;
     Befehle(false, true);
     TitelSetzen();
@@ -253,6 +255,14 @@ void TMain::Piep() { zorvan::Piep(); }
 void TMain::AnalyseAnzeigen(const Engine&) {
     TitelSetzen();
     if (FAnalyse) FAnalyse->Aktualisieren(E);
+    ZugwerteAnstossen();
+}
+
+void TMain::ZugwerteAnstossen() {
+    if (!FAnalyse) return;
+    if (!gezeigt_ || geschlossen_ || E.Rechnet || E.SpielEnde) return FAnalyse->ZugwerteFuer(nullptr);
+    const Zugwertauftrag auftrag = Zugwertauftrag::Von(E);
+    FAnalyse->ZugwerteFuer(&auftrag);
 }
 
 QString TMain::Spielstand() const {
@@ -278,6 +288,7 @@ void TMain::TitelSetzen() {
 void TMain::PaintBox1Click(int x) {
     if (E.SpielEnde || E.Rechnet) return;
     E.Rechnet = true;
+    ZugwerteAnstossen();  // a move starts: the values in work are void
     if constexpr (WartetMitNachrichten) {
         // The animation waits let commands run: none may act on a half-made
         // move, and a repaint shows the position the move is made on.
@@ -298,6 +309,7 @@ void TMain::PaintBox1Click(int x) {
     zug_ = Zug::Keiner;
     E.Rechnet = false;
     TitelSetzen();
+    ZugwerteAnstossen();
 }
 
 void TMain::Neu1Click() {
@@ -306,11 +318,13 @@ void TMain::Neu1Click() {
 
 void TMain::Ziehe1Click() {
     if (!E.SpielEnde) E.ComputerZug();
+    ZugwerteAnstossen();
 }
 
 void TMain::ComputerComputer1Click() {
     E.Abbruch = false;
     while (!E.SpielEnde && !E.Abbruch && !geschlossen_) E.ComputerZug();
+    ZugwerteAnstossen();
 }
 
 void TMain::Feldgroesse(int spalten, int zeilen) {
@@ -338,9 +352,13 @@ void TMain::Info1Click() {
 
 void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
+    // Shown again by the window system (after the main window was
+    // minimised, say), it needs its values again.
+    connect(FAnalyse, &TFAnalyse::Gezeigt, this, &TMain::ZugwerteAnstossen, Qt::UniqueConnection);
     FAnalyse->Aktualisieren(E);
     FAnalyse->show();
     FAnalyse->raise();
+    ZugwerteAnstossen();
 }
 
 void TMain::Inhalt1Click() {
@@ -403,6 +421,7 @@ void TMain::closeEvent(QCloseEvent* e) {
     if (!FormCloseQuery()) return e->ignore();
     FormClose();
     geschlossen_ = true;
+    ZugwerteAnstossen();
     // A running move is finished with what the search has found so far,
     // and nothing starts after it; the program ends when control is back in
     // the message loop.
