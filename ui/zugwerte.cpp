@@ -53,17 +53,16 @@ Zugwertrechner::~Zugwertrechner() {
 
 void Zugwertrechner::Rechne(const Zugwertauftrag& auftrag) {
     if (aktiv_ && auftrag == gezeigt_) return;
-    std::uint64_t nummer;
     {
         std::lock_guard<std::mutex> sperre(mutex_);
         stopp_ = true;
         auftrag_ = auftrag;
         neu_ = true;
-        nummer = ++nummer_;
+        ++nummer_;
+        eingangAnzahl_ = 0;
     }
     wecker_.notify_one();
     gezeigt_ = auftrag;
-    gezeigteNummer_ = nummer;
     aktiv_ = true;
 }
 
@@ -73,9 +72,27 @@ void Zugwertrechner::Abbrechen() {
         std::lock_guard<std::mutex> sperre(mutex_);
         stopp_ = true;
         neu_ = false;
-        gezeigteNummer_ = ++nummer_;
+        ++nummer_;
+        eingangAnzahl_ = 0;
     }
     aktiv_ = false;
+}
+
+void Zugwertrechner::Abholen() {
+    std::array<Ergebnis, MaxSpalten + 1> ergebnisse;
+    int anzahl;
+    {
+        std::lock_guard<std::mutex> sperre(mutex_);
+        ergebnisse = eingang_;
+        anzahl = eingangAnzahl_;
+        eingangAnzahl_ = 0;
+    }
+    for (int k = 0; k < anzahl && aktiv_; ++k) {
+        if (ergebnisse[k].spalte == 0)
+            emit Fertig();
+        else
+            emit Zugwert(ergebnisse[k].spalte, ergebnisse[k].wert);
+    }
 }
 
 void Zugwertrechner::Lauf() {
@@ -84,19 +101,22 @@ void Zugwertrechner::Lauf() {
     // memory, and nothing of it is ever read by another thread.
     std::unique_ptr<Engine> engine;
 
-    // Each value as a queued call into the window's thread, which drops it
-    // when its job is no longer the current one.
+    // Each result into the inbox, unless its job is no longer the current
+    // one, and a queued call wakes the window's thread to collect it.
     struct Melder : Zugwertziel {
         Zugwertrechner* rechner;
         std::uint64_t nummer;
-        void Zugwert(int spalte, Ganzzahl wert) override {
-            QMetaObject::invokeMethod(
-                rechner,
-                [r = rechner, n = nummer, spalte, w = static_cast<int>(wert)] {
-                    if (n == r->gezeigteNummer_) emit r->Zugwert(spalte, w);
-                },
-                Qt::QueuedConnection);
+        void Melden(int spalte, int wert) {
+            {
+                std::lock_guard<std::mutex> sperre(rechner->mutex_);
+                if (nummer != rechner->nummer_) return;
+                rechner->eingang_[rechner->eingangAnzahl_++] = {spalte, wert};
+            }
+            // A queued call by name: Qt makes, delivers and frees it, and it
+            // carries nothing; the results stay under the lock.
+            QMetaObject::invokeMethod(rechner, "Abholen", Qt::QueuedConnection);
         }
+        void Zugwert(int spalte, Ganzzahl wert) override { Melden(spalte, wert); }
     };
 
     std::unique_lock<std::mutex> sperre(mutex_);
@@ -128,14 +148,7 @@ void Zugwertrechner::Lauf() {
             e.Hoehe[c] = static_cast<std::uint8_t>(h);
         }
         e.AmZug = a.AmZug;
-        if (e.Zugwerte(melder)) {
-            QMetaObject::invokeMethod(
-                this,
-                [r = this, n = melder.nummer] {
-                    if (n == r->gezeigteNummer_) emit r->Fertig();
-                },
-                Qt::QueuedConnection);
-        }
+        if (e.Zugwerte(melder)) melder.Melden(0, 0);
         sperre.lock();
     }
 }

@@ -3,12 +3,14 @@
 // there, and the window never waits for them. A job is a position and a
 // level; starting another one or cancelling stops the search in work at
 // its next message processing, through an atomic flag that the worker's
-// own window reads. Results reach the window's thread as queued calls, and
-// only those of the job still current are passed on.
+// own window reads. Results wait under the lock until the window's thread,
+// woken by a queued call, collects them; those of a job no longer current
+// never get there.
 #pragma once
 
 #include <QObject>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -58,6 +60,13 @@ signals:
 
 private:
     void Lauf();
+    // On the window's thread: passes the results that came in on.
+    Q_INVOKABLE void Abholen();
+
+    struct Ergebnis {
+        int spalte = 0;  // 0: every column is done
+        int wert = 0;
+    };
 
     // Shared with the worker, under mutex_ (stopp_ is also read without it).
     std::mutex mutex_;
@@ -67,10 +76,13 @@ private:
     bool neu_ = false;          // auftrag_ waits for the worker
     bool ende_ = false;
     std::atomic<bool> stopp_{false};
+    // Results of job nummer_ not collected yet: at most every column and
+    // the end.
+    std::array<Ergebnis, MaxSpalten + 1> eingang_{};
+    int eingangAnzahl_ = 0;
 
     // The window's thread only.
     Zugwertauftrag gezeigt_;
-    std::uint64_t gezeigteNummer_ = 0;
     bool aktiv_ = false;
 
     std::thread faden_;
