@@ -48,6 +48,7 @@ void TZugwertliste::Anordnen(int spalten) {
 }
 
 void TZugwertliste::Beginnen(const Zugwertauftrag& a) {
+    leer_ = false;
     Anordnen(a.Spalten);
     Stand->setText(QStringLiteral("für %1, rechnet …").arg(Seitenname(a.AmZug)));
     Beste.fill(false);
@@ -86,6 +87,9 @@ void TZugwertliste::Fertig() {
 }
 
 void TZugwertliste::Leeren() {
+    // Called at every analysis update of a computer move: cheap when empty.
+    if (leer_) return;
+    leer_ = true;
     if (spalten_ == 0) Anordnen(7);
     Stand->setText(QStringLiteral("–"));
     Beste.fill(false);

@@ -48,6 +48,7 @@ private:
     std::array<int, MaxSpalten + 1> wert_{};
     std::array<bool, MaxSpalten + 1> bekannt_{};
     int spalten_ = 0;
+    bool leer_ = false;
     Zelle seite_ = Rot;
 };
 
