@@ -8,14 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analyse.h"
 #include "dialoge.h"
 #include "einstellungen.h"
 #include "hilfe.h"
-#include "info.h"
-#include "optionen.h"
+#include "programmfenster.h"
 #include "symbol.h"
-#include "tmain.h"
 
 int main(int argc, char** argv) {
     // Without a display Qt would abort with a long message.
@@ -40,16 +37,10 @@ int main(int argc, char** argv) {
     zorvan::THilfe hilfe;
 
     // The windows in their order, all hidden until shown.
-    zorvan::TMain Main(engine);
+    zorvan::Programmfenster fenster(engine);
+    zorvan::TMain& Main = fenster.Main;
     Main.Hilfe = &hilfe;
     Main.Einstellungspfad = zorvan::EinstellungsDatei(QCoreApplication::applicationFilePath());
-    zorvan::TFOptionen FOptionen(
-        engine, [&Main] { Main.FormResize(); }, &Main);
-    zorvan::TAboutBox AboutBox(&Main);
-    zorvan::TFAnalyse FAnalyse(&Main);
-    Main.FOptionen = &FOptionen;
-    Main.AboutBox = &AboutBox;
-    Main.FAnalyse = &FAnalyse;
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -33,8 +33,9 @@ struct Satz {
 
 // Plays `anfang`, then random moves that avoid a line while any move
 // does; a move that has to complete one is played and ends the game.
-std::vector<std::uint8_t> Weiterspielen(Engine& e, const std::string& anfang, std::mt19937& zufall) {
-    e.NeuesSpiel();
+std::vector<std::uint8_t> Weiterspielen(Engine& e, int spalten, int zeilen, const std::string& anfang,
+                                        std::mt19937& zufall) {
+    e.NeuesSpiel(spalten, zeilen, false);
     std::vector<std::uint8_t> zuege;
     for (char z : anfang) {
         const int c = zorvan::SpalteVonZeichen(z);
@@ -66,8 +67,6 @@ Satz Bauen(int spalten, int zeilen) {
     s.spalten = spalten;
     s.zeilen = zeilen;
     auto e = std::make_unique<Engine>();
-    e->Spalten = static_cast<std::uint8_t>(spalten);
-    e->Zeilen = static_cast<std::uint8_t>(zeilen);
     std::mt19937 zufall(4711);
     std::vector<std::string> anfaenge;
     if (spalten == 7 && zeilen == 6) {
@@ -80,7 +79,7 @@ Satz Bauen(int spalten, int zeilen) {
         anfaenge.assign(60, "");
     }
     for (const auto& a : anfaenge) {
-        s.partien.push_back(Weiterspielen(*e, a, zufall));
+        s.partien.push_back(Weiterspielen(*e, spalten, zeilen, a, zufall));
         s.stellungen += static_cast<long>(s.partien.back().size());
     }
     return s;
@@ -106,9 +105,7 @@ void Bewertung(benchmark::State& state) {
                                      : "moves only") +
                    ", " + std::to_string(s.stellungen) + " positions");
     auto e = std::make_unique<Engine>();
-    e->Spalten = static_cast<std::uint8_t>(s.spalten);
-    e->Zeilen = static_cast<std::uint8_t>(s.zeilen);
-    e->NeuesSpiel();
+    e->NeuesSpiel(s.spalten, s.zeilen, false);
     e->Halbzug = 0;
     for (auto _ : state) {
         for (const auto& partie : s.partien) {

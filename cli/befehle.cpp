@@ -8,10 +8,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "benchfaelle.h"
 #include "engine.h"
-#include "stellung.h"
+#include "stellungaufbau.h"
 
 namespace zorvan::cli {
 
@@ -32,16 +34,14 @@ void CtrlCAbfangen() {
     sigaction(SIGINT, &aktion, nullptr);
 }
 
-// The principal variation as "c,c,...", cut where HVarZeigen cuts it, in a
-// fixed buffer: the analysis hook runs inside the search, which must not
-// allocate.
+// The principal variation of an update as "c,c,...", in a fixed buffer:
+// the analysis hook runs inside the search, which must not allocate.
 class HVarText {
 public:
-    explicit HVarText(const Engine& e) {
-        std::array<std::uint8_t, Halbzuege> spalten{};
-        const int n = e.HVarZeigen(spalten);
-        for (int k = 0; k < n; ++k) {
-            const int m = std::snprintf(text_ + laenge_, sizeof text_ - laenge_, laenge_ ? ",%d" : "%d", spalten[k]);
+    explicit HVarText(const Analysestand& s) {
+        for (int k = 0; k < s.HVarLaenge; ++k) {
+            const int m =
+                std::snprintf(text_ + laenge_, sizeof text_ - laenge_, laenge_ ? ",%d" : "%d", s.Hauptvariante[k]);
             if (m > 0 && laenge_ + m < static_cast<int>(sizeof text_)) laenge_ += m;
         }
     }
@@ -89,14 +89,14 @@ public:
         return UhrAbstand;
     }
 
-    void AnalyseAnzeigen(const Engine& e) override {
+    void AnalyseAnzeigen(const Analysestand& s) override {
         if (!verbose) return;
         StatusWeg();
-        const HVarText hvar(e);
-        const char* marke = e.AnalyseMarke == '?' ? "?" : e.AnalyseMarke == '!' ? "!" : "none";
-        std::fprintf(stderr, "depth=%d window=%d..%d marker=%s score=%d nodes=%ld pv=%s\n",
-                     static_cast<int>(e.Iteration), static_cast<int>(e.AnalyseAlpha), static_cast<int>(e.AnalyseBeta),
-                     marke, static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), hvar.Text());
+        const HVarText hvar(s);
+        const char* marke = s.Marke == '?' ? "?" : s.Marke == '!' ? "!" : "none";
+        std::fprintf(stderr, "depth=%d window=%d..%d marker=%s score=%d nodes=%ld pv=%s\n", static_cast<int>(s.Tiefe),
+                     static_cast<int>(s.Alpha), static_cast<int>(s.Beta), marke, static_cast<int>(s.Wert),
+                     static_cast<long>(s.Knoten), hvar.Text());
     }
 
 private:
@@ -123,10 +123,11 @@ struct Sitzung {
 };
 
 void SuchzeileAusgeben(const Engine& e) {
-    const HVarText hvar(e);
+    const Analysestand s = e.Analyse();
+    const HVarText hvar(s);
     std::printf("move=%d score=%d nodes=%ld depth=%d pv=%s ms=%lld\n", static_cast<int>(e.Partie[e.PartieLaenge]),
-                static_cast<int>(e.AnalyseWert), static_cast<long>(e.Knoten), static_cast<int>(e.Iteration),
-                hvar.Text(), std::llround(e.Rechenzeit * 86400000.0));
+                static_cast<int>(s.Wert), static_cast<long>(s.Knoten), static_cast<int>(s.Tiefe), hvar.Text(),
+                std::llround(s.Rechenzeit * 86400000.0));
     std::fflush(stdout);
 }
 
@@ -149,35 +150,6 @@ bool SucheVorbereiten(Sitzung& s, const Optionen& o, const char* befehl) {
     CtrlCAbfangen();
     return true;
 }
-
-struct BenchFall {
-    const char* name;
-    int spalten;
-    int zeilen;
-    bool oben;
-    int stufe;
-    const char* zuege;
-};
-
-// Real positions: the empty board and middle games of the shared list on
-// 7x6, the larger board at a lower level, and the top-row rule.
-constexpr BenchFall kBench[] = {
-    {"leer-7x6", 7, 6, false, 12, ""},
-    {"mitte-7x6-a", 7, 6, false, 12, "555317266147361"},
-    {"mitte-7x6-b", 7, 6, false, 12, "214644735611711"},
-    {"mitte-7x6-c", 7, 6, false, 12, "746173754326277"},
-    {"mitte-7x6-d", 7, 6, false, 12, "651173365733134"},
-    {"mitte-7x6-e", 7, 6, false, 12, "1644512363271225114"},
-    {"mitte-7x6-f", 7, 6, false, 12, "274552224131661"},
-    {"mitte-7x6-g", 7, 6, false, 12, "2531433343131451454271645"},
-    {"mitte-7x6-h", 7, 6, false, 12, "52446155614451175"},
-    {"leer-9x8", 9, 8, false, 10, ""},
-    {"eroeffnung-9x8-a", 9, 8, false, 10, "5"},
-    {"eroeffnung-9x8-b", 9, 8, false, 10, "4567"},
-    {"mitte-9x8", 9, 8, false, 10, "393295761841"},
-    {"oben-leer-7x6", 7, 6, true, 12, ""},
-    {"oben-7x6", 7, 6, true, 12, "44343"},
-};
 
 }  // namespace
 
@@ -224,17 +196,9 @@ int Selfplay(const Optionen& o) {
             return 130;
         }
     }
-    // The last mover made any line on the board; a top-row stone without a
-    // line loses for its player, who is no longer to move.
-    const char* ende = "full";
-    const char* sieger = "none";
-    if (e.PruefeReihen(/*blinken=*/false)) {
-        ende = "line";
-        sieger = e.AmZug == Rot ? "G" : "R";
-    } else if (e.ObenVerliert && e.ObenBelegt()) {
-        ende = "top";
-        sieger = e.AmZug == Rot ? "R" : "G";
-    }
+    const Spielausgang ausgang = e.Ausgang();
+    const char* ende = ausgang.Ende == Spielende::Reihe ? "line" : ausgang.Ende == Spielende::Oben ? "top" : "full";
+    const char* sieger = ausgang.Sieger == Rot ? "R" : ausgang.Sieger == Gelb ? "G" : "none";
     std::printf("end=%s winner=%s\n", ende, sieger);
     return 0;
 }
@@ -298,13 +262,9 @@ int Bench(const Optionen& o) {
     } haupt, einfach;
 
     auto suche = [&](const BenchFall& fall, bool schnell, Summe& summe) {
-        Optionen stellung;
-        stellung.spalten = fall.spalten;
-        stellung.zeilen = fall.zeilen;
-        stellung.oben = fall.oben;
-        stellung.zuege = fall.zuege;
         e.Stufe = static_cast<std::uint8_t>(fall.stufe);
-        if (auto fehler = StellungAufbauen(e, stellung); fehler || e.SpielEnde) {
+        e.NeuesSpiel(fall.spalten, fall.zeilen, fall.oben);
+        if (e.ZuegeSpielen(fall.zuege) != static_cast<int>(std::strlen(fall.zuege)) || e.SpielEnde) {
             Melde(std::string("bench: position ") + fall.name + " is not playable");
             return false;
         }
@@ -326,7 +286,7 @@ int Bench(const Optionen& o) {
     };
 
     CtrlCAbfangen();
-    for (const BenchFall& fall : kBench) {
+    for (const BenchFall& fall : BenchFaelle) {
         if (!suche(fall, !einfachAllein, haupt)) return 1;
         if (o.vergleich && !suche(fall, false, einfach)) return 1;
         if (unterbrochen) {

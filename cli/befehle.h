@@ -2,7 +2,7 @@
 // input (the one error line is already written), 1 any other failure.
 #pragma once
 
-#include "optionen.h"
+#include "befehlszeile.h"
 
 namespace zorvan::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "befehle.h"
-#include "optionen.h"
+#include "befehlszeile.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 #include "bewertungscache.h"
 #include "bitbrett.h"
@@ -37,11 +38,38 @@ struct ZugEintrag {
 // the highest board row and always reads clear).
 using Drohungen = std::array<std::array<bool, MaxZeilen + 2>, MaxSpalten + 1>;
 
+// A cell of the board: column and row, both counted from 1.
+struct Feld {
+    std::uint8_t Spalte = 0;
+    std::uint8_t Zeile = 0;
+};
+
+// The cells of the lines of four or more on the board, in the order the
+// line test finds them; a cell of two lines is listed twice.
+struct Reihenfelder {
+    static constexpr int Platz = 25;
+    std::array<Feld, Platz> Felder{};
+    std::uint8_t Anzahl = 0;
+};
+
+enum class Spielende : std::uint8_t { Offen, Reihe, Oben, Voll };
+
+// How the game ended, read from the board and the rule: a line of four
+// (its colour won; in play the side that moved last), else under the
+// top-row rule a stone in the top row (the side that played it lost), else
+// a full board (a draw); Offen while none of them holds.
+struct Spielausgang {
+    Spielende Ende = Spielende::Offen;
+    Zelle Sieger = Leer;  // Leer: nobody won
+    Reihenfelder Reihe;   // Ende == Reihe: the cells of the line
+};
+
 class Engine {
 public:
     explicit Engine(Fenster* fenster = nullptr);
 
-    // --- Settings (set Spalten/Zeilen only together with NeuesSpiel) ---
+    // --- Settings (set Spalten/Zeilen only together with NeuesSpiel; the
+    // form with arguments sets them) ---
     std::uint8_t Spalten = 7;
     std::uint8_t Zeilen = 6;
     bool ObenVerliert = false;
@@ -100,6 +128,14 @@ public:
 
     // --- Position and moves ---
     void NeuesSpiel();
+    // A new game on a board of this size (MinSpalten..MaxSpalten x
+    // MinZeilen..MaxZeilen) under this rule.
+    void NeuesSpiel(int spalten, int zeilen, bool obenVerliert);
+    // Plays a move string (one move character per move, see typen.h) as a
+    // person plays, from the position on the board; it stops before the
+    // first move that cannot be played: not a column, off the board, a full
+    // column, or any move once the game is over. Returns how many it played.
+    int ZuegeSpielen(std::string_view zuege, bool blinken = false);
     void ZugAusfuehren(int index) { Setze(Zugliste[index].Spalte); }
     void ZugZuruecknehmen(int index) { Nimm(Zugliste[index].Spalte); }
     void ZugNotieren(int spalte);
@@ -107,8 +143,15 @@ public:
     // rule, a stone in the top row. Blinking is off only for front ends that
     // replay positions.
     void PruefeSpielEnde(bool blinken = true);
+    // The line test: whether the board holds a line of four or more, and
+    // with blinken its cells blink on the window.
     bool PruefeReihen(bool blinken);
+    // The same test, only reading the board: the cells of every line.
+    bool ReihenSuchen(Reihenfelder& felder) const;
     bool BrettVoll() const;  // no column 1..Spalten has room
+    // Who won and how; the game-over test sets SpielEnde from the same
+    // conditions.
+    Spielausgang Ausgang() const;
 
     // A stone for AmZug into column spalte as a person plays it: Brett and
     // Hoehe, the record, the drop animation and the game-over test, then the
@@ -157,6 +200,11 @@ public:
     // columns written. Valid while and after a computer move (it counts
     // from BrettKopie, the position the move started from).
     int HVarZeigen(std::array<std::uint8_t, Halbzuege>& spalten) const;
+
+    // The analysis record, the side to move, the level, the nodes and the
+    // principal variation as one update for a display (the window gets one
+    // with every change); phase says where it stands in a computer move.
+    Analysestand Analyse(Suchphase phase = Suchphase::Keine) const;
 
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
@@ -215,7 +263,7 @@ private:
     // The evaluation inside the fast search: StellungsbewertungSchnell
     // without its check of the mirror.
     Ganzzahl BitBewertung();
-    void Anzeigen() { fenster_->AnalyseAnzeigen(*this); }
+    void Anzeigen(Suchphase phase = Suchphase::Keine) { fenster_->AnalyseAnzeigen(Analyse(phase)); }
     // Message processing. NachrichtenJetzt calls the window for the nodes
     // counted since the last call and for eigene more (the root driver's
     // own call, which counts no node); the plain search calls it at every

@@ -3,11 +3,10 @@
 // end and the tests.
 #pragma once
 
+#include "analysestand.h"
 #include "typen.h"
 
 namespace zorvan {
-
-class Engine;
 
 class Fenster {
 public:
@@ -37,7 +36,7 @@ public:
     virtual void ClearMark(int spalte, int zeile) = 0;
     virtual void MarkSquare(int spalte, int zeile) = 0;
     // The analysis record or the game changed; must not change the game.
-    virtual void AnalyseAnzeigen(const Engine& engine) = 0;
+    virtual void AnalyseAnzeigen(const Analysestand& stand) = 0;
 };
 
 class StillesFenster : public Fenster {
@@ -54,7 +53,7 @@ public:
     void SteinFallen(Zelle, int) override {}
     void ClearMark(int, int) override {}
     void MarkSquare(int, int) override {}
-    void AnalyseAnzeigen(const Engine&) override {}
+    void AnalyseAnzeigen(const Analysestand&) override {}
 };
 
 }  // namespace zorvan

@@ -1,4 +1,5 @@
 // Position, moves, the new-game reset, the game-over test and line detection.
+#include <cassert>
 #include <chrono>
 
 #include "bewertung.h"
@@ -56,6 +57,25 @@ void Engine::NeuesSpiel() {
             }
 }
 
+void Engine::NeuesSpiel(int spalten, int zeilen, bool obenVerliert) {
+    assert(spalten >= MinSpalten && spalten <= MaxSpalten && zeilen >= MinZeilen && zeilen <= MaxZeilen);
+    Spalten = static_cast<std::uint8_t>(spalten);
+    Zeilen = static_cast<std::uint8_t>(zeilen);
+    ObenVerliert = obenVerliert;
+    NeuesSpiel();
+}
+
+int Engine::ZuegeSpielen(std::string_view zuege, bool blinken) {
+    int n = 0;
+    for (const char z : zuege) {
+        const int c = SpalteVonZeichen(z);
+        if (c < 1 || c > Spalten || SpielEnde || Hoehe[c] >= Zeilen) break;
+        MenschZug(c, blinken);
+        ++n;
+    }
+    return n;
+}
+
 void Engine::ZugNotieren(int spalte) {
     ++PartieLaenge;
     PartiePosition = PartieLaenge;
@@ -81,6 +101,22 @@ void Engine::PruefeSpielEnde(bool blinken) {
     if (ObenVerliert && ObenBelegt()) SpielEnde = true;
 }
 
+Spielausgang Engine::Ausgang() const {
+    Spielausgang a;
+    if (ReihenSuchen(a.Reihe)) {
+        a.Ende = Spielende::Reihe;
+        a.Sieger = Brett[a.Reihe.Felder[0].Spalte][a.Reihe.Felder[0].Zeile];
+    } else if (ObenVerliert && ObenBelegt()) {
+        // The stone in the top row was the last move's: it lost for the
+        // side that played it.
+        a.Ende = Spielende::Oben;
+        a.Sieger = AmZug;
+    } else if (BrettVoll()) {
+        a.Ende = Spielende::Voll;
+    }
+    return a;
+}
+
 void Engine::MenschZug(int spalte, bool blinken) {
     const int r = ++Hoehe[spalte];
     Brett[spalte][r] = AmZug;
@@ -91,21 +127,18 @@ void Engine::MenschZug(int spalte, bool blinken) {
     AmZug = Gegner(AmZug);
 }
 
-bool Engine::PruefeReihen(bool blinken) {
-    // Cells of every line of four or more. Play can list at most 25 (the
-    // last stone: 4 vertical + 3 x 7); positions set up by hand can hold
-    // more, and those extra cells are simply not listed.
-    struct Feld {
-        std::uint8_t spalte, zeile;
-    };
-    std::array<Feld, 25> gewinnfelder{};
-    std::uint16_t anzahl = 0;
+// Play can list at most 25 cells (the last stone: 4 vertical + 3 x 7);
+// positions set up by hand can hold more, and those extra cells are simply
+// not listed.
+bool Engine::ReihenSuchen(Reihenfelder& felder) const {
+    felder.Anzahl = 0;
     bool ergebnis = false;
 
     auto anhaengen = [&](int c, int r) {
-        if (anzahl < gewinnfelder.size())
-            gewinnfelder[anzahl++] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
+        if (felder.Anzahl < felder.Felder.size())
+            felder.Felder[felder.Anzahl++] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
     };
+
     // One pair (c, r) -> (c + dc, r + dr) of a line walk.
     auto paar = [&](int& folge, int c, int r, int dc, int dr) {
         const Zelle a = Brett[c][r];
@@ -148,14 +181,20 @@ bool Engine::PruefeReihen(bool blinken) {
             --c0;
     }
 
-    if (blinken && anzahl > 0) {
+    return ergebnis;
+}
+
+bool Engine::PruefeReihen(bool blinken) {
+    Reihenfelder felder;
+    const bool ergebnis = ReihenSuchen(felder);
+    if (blinken && felder.Anzahl > 0) {
         // Each cell gets its own colour back, so a board with lines of both
         // colours (set up by hand) is not recoloured by the blinking.
-        std::array<Zelle, 25> farbe{};
-        for (int k = 0; k < anzahl; ++k) farbe[k] = Brett[gewinnfelder[k].spalte][gewinnfelder[k].zeile];
+        std::array<Zelle, Reihenfelder::Platz> farbe{};
+        for (int k = 0; k < felder.Anzahl; ++k) farbe[k] = Brett[felder.Felder[k].Spalte][felder.Felder[k].Zeile];
         auto faerben = [&](bool leer) {
-            for (int k = 0; k < anzahl; ++k)
-                Brett[gewinnfelder[k].spalte][gewinnfelder[k].zeile] = leer ? Leer : farbe[k];
+            for (int k = 0; k < felder.Anzahl; ++k)
+                Brett[felder.Felder[k].Spalte][felder.Felder[k].Zeile] = leer ? Leer : farbe[k];
         };
         for (int mal = 0; mal < 3; ++mal) {
             faerben(true);

@@ -176,12 +176,15 @@ void Engine::ComputerZug() {
         ZugZuruecknehmen(j);
         return v;
     };
-    // A new search window for the analysis record.
+    // A new search window for the analysis record; the first one starts
+    // the computer move.
+    bool erstes = true;
     auto suchfenster = [&](Ganzzahl a, Ganzzahl b, char marke) {
         AnalyseAlpha = a;
         AnalyseBeta = b;
         AnalyseMarke = marke;
-        Anzeigen();
+        Anzeigen(erstes ? Suchphase::Beginn : Suchphase::Laeuft);
+        erstes = false;
     };
 
     Ganzzahl alpha = -Unendlich, beta = Unendlich;
@@ -238,7 +241,7 @@ void Engine::ComputerZug() {
         }
         // A score beyond Drohwert is a line the search found: deeper
         // iterations cannot change it.
-        if (gestoppt || i + 1 > Stufe || std::abs(alpha) > Drohwert) break;
+        if (gestoppt || i + 1 > Stufe || Entschieden(alpha)) break;
     }
     cache_.Beenden();
     assert(SpiegelStimmt());
@@ -256,7 +259,7 @@ void Engine::ComputerZug() {
     fenster_->MarkSquare(spalte, Hoehe[spalte]);
     AnalyseWert = alpha;
     PruefeSpielEnde();
-    Anzeigen();
+    Anzeigen(Suchphase::Ende);
     fenster_->Entsperren();
     Rechnet = false;
 }
@@ -277,6 +280,22 @@ int Engine::HVarZeigen(std::array<std::uint8_t, Halbzuege>& spalten) const {
         if (++hoehe[c] == Zeilen && ObenVerliert) break;
     }
     return n;
+}
+
+Analysestand Engine::Analyse(Suchphase phase) const {
+    Analysestand s;
+    s.Phase = phase;
+    s.AmZug = AmZug;
+    s.Stufe = Stufe;
+    s.Tiefe = Iteration;
+    s.Alpha = AnalyseAlpha;
+    s.Beta = AnalyseBeta;
+    s.Marke = AnalyseMarke;
+    s.Wert = AnalyseWert;
+    s.Knoten = Knoten;
+    s.Rechenzeit = Rechenzeit;
+    s.HVarLaenge = static_cast<std::uint8_t>(HVarZeigen(s.Hauptvariante));
+    return s;
 }
 
 }  // namespace zorvan

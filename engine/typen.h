@@ -34,6 +34,23 @@ inline constexpr Ganzzahl Unendlich = 32000;
 inline constexpr Ganzzahl Drohwert = 30000;
 inline constexpr Ganzzahl Gewinnwert(int halbzug) { return static_cast<Ganzzahl>(Unendlich - halbzug); }
 
+// Gewinnwert read back. A score beyond Drohwert decides the game: a line of
+// four the search found (or, under the top-row rule, a stone put into the
+// top row), won for the side the score is seen from when positive and lost
+// when negative, at the ply Entscheidungshalbzug gives.
+inline constexpr bool IstGewinn(int wert) { return wert > Drohwert; }
+inline constexpr bool IstVerlust(int wert) { return wert < -Drohwert; }
+inline constexpr bool Entschieden(int wert) { return IstGewinn(wert) || IstVerlust(wert); }
+inline constexpr int Entscheidungshalbzug(int wert) { return Unendlich - (wert < 0 ? -wert : wert); }
+// The moves of the side the score is seen from up to the end, the deciding
+// one included: it moves at plies 1, 3, 5, ..., so the N of "won (or lost)
+// in N moves". 0 for a score that decides nothing.
+inline constexpr int ZuegeBisEntscheidung(int wert) {
+    if (!Entschieden(wert)) return 0;
+    const int halbzug = Entscheidungshalbzug(wert);
+    return halbzug < 1 ? 0 : (halbzug + 1) / 2;
+}
+
 // No move is made below this ply; the search tables have one row per ply
 // 0..TiefsterHalbzug.
 inline constexpr int TiefsterHalbzug = 99;

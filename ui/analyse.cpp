@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QTimer>
 
-#include "engine.h"
 #include "panel.h"
 #include "schrift.h"
 #include "zugwerte.h"
@@ -26,17 +25,11 @@ QString Seitenname(int seite) { return seite == Rot ? QStringLiteral("Rot") : QS
 QString MitVorzeichen(int wert) { return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert); }
 }  // namespace
 
-int ZuegeBisEntscheidung(int wert) {
-    if (wert > -30001 && wert < 30001) return 0;
-    const int ply = 32000 - (wert < 0 ? -wert : wert);
-    return ply < 1 ? 0 : (ply + 1) / 2;
-}
-
 QString Ergebnistext(int wert) {
     const int n = ZuegeBisEntscheidung(wert);
     if (n == 0) return QStringLiteral("offen");
     return QStringLiteral("%1 in %2 %3")
-        .arg(wert > 0 ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
+        .arg(IstGewinn(wert) ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
         .arg(n)
         .arg(n == 1 ? QStringLiteral("Zug") : QStringLiteral("Zügen"));
 }
@@ -94,61 +87,57 @@ TFAnalyse::TFAnalyse(QWidget* parent)
         l->setText(QStringLiteral("–"));
 }
 
-void TFAnalyse::Zaehler(const Engine& e, double sekunden) {
-    LKnoten->setText(Deutsch().toString(static_cast<qlonglong>(e.Knoten)));
-    LTempo->setText(sekunden > 0 ? Deutsch().toString(qRound64(e.Knoten / sekunden)) : QStringLiteral("–"));
+void TFAnalyse::Zaehler(std::int32_t knoten, double sekunden) {
+    LKnoten->setText(Deutsch().toString(static_cast<qlonglong>(knoten)));
+    LTempo->setText(sekunden > 0 ? Deutsch().toString(qRound64(knoten / sekunden)) : QStringLiteral("–"));
     LZeit->setText(Deutsch().toString(sekunden, 'f', 2) + QStringLiteral(" s"));
 }
 
-void TFAnalyse::Aktualisieren(const Engine& e) {
-    engine_ = &e;
-    // A computer move starts at ply 0 with no node searched yet; the move it
-    // plays leaves the ply at 1. The engine stores the time only at the end.
-    if (e.Rechnet && e.Halbzug == 0 && e.Iteration == 1 && e.Knoten == 0) {
+void TFAnalyse::Aktualisieren(const Analysestand& s) {
+    knoten_ = s.Knoten;
+    // The engine stores the time only at the end of the move.
+    if (s.Phase == Suchphase::Beginn) {
         uhr_.start();
         laeuft_ = true;
-        seite_ = e.AmZug;
-    } else if (laeuft_ && (!e.Rechnet || e.Halbzug != 0)) {
+        seite_ = s.AmZug;
+    } else if (laeuft_ && s.Phase != Suchphase::Laeuft) {
         laeuft_ = false;
     }
 
-    LAmZug->setText(Seitenname(e.AmZug) + (laeuft_ ? QStringLiteral(", rechnet") : QString()));
-    // AnalyseTiefe skips the first iteration; Iteration does not.
-    const int tiefe = e.Iteration;
+    LAmZug->setText(Seitenname(s.AmZug) + (laeuft_ ? QStringLiteral(", rechnet") : QString()));
+    const int tiefe = s.Tiefe;
     if (tiefe == 0)
         LTiefe->setText(QStringLiteral("–"));
     else if (laeuft_)
-        LTiefe->setText(QStringLiteral("%1 von %2").arg(tiefe).arg(static_cast<int>(e.Stufe)));
+        LTiefe->setText(QStringLiteral("%1 von %2").arg(tiefe).arg(static_cast<int>(s.Stufe)));
     else
         LTiefe->setText(QString::number(tiefe));
 
-    QString fenster = QStringLiteral("%1 … %2").arg(e.AnalyseAlpha).arg(e.AnalyseBeta);
-    if (e.AnalyseMarke) fenster += QStringLiteral("  ") + QLatin1Char(e.AnalyseMarke);
+    QString fenster = QStringLiteral("%1 … %2").arg(s.Alpha).arg(s.Beta);
+    if (s.Marke) fenster += QStringLiteral("  ") + QLatin1Char(s.Marke);
     LFenster->setText(fenster);
 
-    LWert->setText(MitVorzeichen(e.AnalyseWert) + QStringLiteral(" für ") + Seitenname(seite_));
-    LErgebnis->setText(Ergebnistext(e.AnalyseWert));
+    LWert->setText(MitVorzeichen(s.Wert) + QStringLiteral(" für ") + Seitenname(seite_));
+    LErgebnis->setText(Ergebnistext(s.Wert));
 
-    // The engine's own reading of the line: the best move so far, then the
+    // The engine's principal variation: the best move so far, then the
     // moves it expects, cut where the game would end. The first iteration
-    // has no line yet.
-    QString linie;
-    if (!(laeuft_ && e.Iteration == 1)) {
-        std::array<std::uint8_t, Halbzuege> spalten{};
-        const int n = e.HVarZeigen(spalten);
-        for (int k = 0; k < n; ++k) {
-            if (k > 0) linie += QLatin1Char(' ');
-            linie += QString::number(spalten[k]);
+    // has none yet.
+    QString variante;
+    if (!(laeuft_ && s.Tiefe == 1)) {
+        for (int k = 0; k < s.HVarLaenge; ++k) {
+            if (k > 0) variante += QLatin1Char(' ');
+            variante += QString::number(s.Hauptvariante[k]);
         }
     }
-    LVariante->setText(linie.isEmpty() ? QStringLiteral("–") : linie);
+    LVariante->setText(variante.isEmpty() ? QStringLiteral("–") : variante);
 
     if (laeuft_) {
-        Zaehler(e, uhr_.elapsed() / 1000.0);
+        Zaehler(s.Knoten, uhr_.elapsed() / 1000.0);
         if (!ticker_->isActive()) ticker_->start();
     } else {
         ticker_->stop();
-        Zaehler(e, e.Rechenzeit * 86400.0);
+        Zaehler(s.Knoten, s.Rechenzeit * 86400.0);
     }
 }
 
@@ -175,11 +164,11 @@ void TFAnalyse::hideEvent(QHideEvent* e) {
 }
 
 void TFAnalyse::Uhr() {
-    if (!laeuft_ || !engine_ || !engine_->Rechnet) {
+    if (!laeuft_) {
         ticker_->stop();
         return;
     }
-    Zaehler(*engine_, uhr_.elapsed() / 1000.0);
+    Zaehler(Knotenstand ? Knotenstand() : knoten_, uhr_.elapsed() / 1000.0);
 }
 
 }  // namespace zorvan

@@ -1,17 +1,21 @@
-// The analysis window: what the computer thinks, while it thinks. It only
-// reads the engine; the main window's AnalyseAnzeigen passes every change
-// of the analysis record on to Aktualisieren.
+// The analysis window: what the computer thinks, while it thinks. The main
+// window's AnalyseAnzeigen passes every analysis update on to
+// Aktualisieren; the window needs nothing else of the engine.
 #pragma once
 
 #include <QDialog>
 #include <QElapsedTimer>
+
+#include <cstdint>
+#include <functional>
+
+#include "analysestand.h"
 
 class QLabel;
 class QTimer;
 
 namespace zorvan {
 
-class Engine;
 class TPanel;
 class TZugwertliste;
 class Zugwertrechner;
@@ -28,8 +32,12 @@ public:
     QLabel *LAmZug, *LTiefe, *LFenster, *LWert, *LErgebnis, *LKnoten, *LTempo, *LZeit, *LVariante;
 
     // Cheap: sets texts and leaves the painting to the next pass of the
-    // event loop. Changes nothing in the engine.
-    void Aktualisieren(const Engine& e);
+    // event loop.
+    void Aktualisieren(const Analysestand& stand);
+
+    // The running search's node count, read during long iterations between
+    // updates; empty: the count of the last update.
+    std::function<std::int32_t()> Knotenstand;
 
     // The move values: the section below the figures and the worker thread
     // that computes them for it.
@@ -52,22 +60,16 @@ protected:
 
 private:
     void Uhr();
-    void Zaehler(const Engine& e, double sekunden);
+    void Zaehler(std::int32_t knoten, double sekunden);
 
     QElapsedTimer uhr_;
-    QTimer* ticker_;  // refreshes nodes and time during long iterations
-    const Engine* engine_ = nullptr;
-    bool laeuft_ = false;  // a search is running, timed by uhr_
-    int seite_ = 1;        // the side of the last search (Rot): the score's point of view
+    QTimer* ticker_;           // refreshes nodes and time during long iterations
+    std::int32_t knoten_ = 0;  // the last update's
+    bool laeuft_ = false;      // a search is running, timed by uhr_
+    int seite_ = 1;            // the side of the last search (Rot): the score's point of view
 };
 
-// A score beyond +-30000 is a decided game: a line of four at ply h below
-// the searched position, worth 32000 - h to its maker (or, under "Oben
-// verliert", a stone put into the top row). The side the score is seen from
-// moves at plies 1, 3, 5, ..., so it makes (h + 1) / 2 moves of its own up
-// to the end, the deciding one included: the N of "win (or loss) in N
-// moves". 0 for every other score.
-int ZuegeBisEntscheidung(int wert);
+// What a score says of the game's end (see ZuegeBisEntscheidung):
 // "Gewinn in 3 Zügen", "Verlust in 1 Zug", or "offen".
 QString Ergebnistext(int wert);
 

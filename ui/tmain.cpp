@@ -252,9 +252,9 @@ bool TMain::TonAn() { return FOptionen && FOptionen->CBTon->isChecked(); }
 
 void TMain::Piep() { zorvan::Piep(); }
 
-void TMain::AnalyseAnzeigen(const Engine&) {
+void TMain::AnalyseAnzeigen(const Analysestand& stand) {
     TitelSetzen();
-    if (FAnalyse) FAnalyse->Aktualisieren(E);
+    if (FAnalyse) FAnalyse->Aktualisieren(stand);
     ZugwerteAnstossen();
 }
 
@@ -270,11 +270,13 @@ QString TMain::Spielstand() const {
     if (zug_ == Zug::Mensch) return name(E.AmZug) + " zieht";
     if (zug_ == Zug::Computer) return "der Computer rechnet für " + name(E.AmZug);
     if (!E.SpielEnde) return name(E.AmZug) + " ist am Zug";
-    // The side that moved last made a line, or lost by the top-row rule.
-    const Zelle zuletzt = Gegner(E.AmZug);
-    // Without blinking the line test only reads the board.
-    if (const_cast<Engine&>(E).PruefeReihen(false)) return name(zuletzt) + " hat gewonnen";
-    if (E.ObenVerliert && E.ObenBelegt()) return name(E.AmZug) + " hat gewonnen (" + name(zuletzt) + " oben)";
+    const Spielausgang ausgang = E.Ausgang();
+    switch (ausgang.Ende) {
+    case Spielende::Reihe: return name(ausgang.Sieger) + " hat gewonnen";
+    case Spielende::Oben: return name(ausgang.Sieger) + " hat gewonnen (" + name(Gegner(ausgang.Sieger)) + " oben)";
+    case Spielende::Voll:
+    case Spielende::Offen: break;
+    }
     return "unentschieden";
 }
 
@@ -302,7 +304,7 @@ void TMain::PaintBox1Click(int x) {
     const int spalte = Zellgroesse > 0 ? x / Zellgroesse + 1 : 0;
     if (spalte >= 1 && spalte <= E.Spalten && E.Hoehe[spalte] < E.Zeilen) {
         E.MenschZug(spalte);
-        AnalyseAnzeigen(E);
+        AnalyseAnzeigen(E.Analyse());
         if (!E.SpielEnde && Autoantwort1->isChecked() && !geschlossen_) E.ComputerZug();
     }
     if constexpr (WartetMitNachrichten) Befehle(true, false);
@@ -329,20 +331,18 @@ void TMain::ComputerComputer1Click() {
 
 void TMain::Feldgroesse(int spalten, int zeilen) {
     if (!E.SpielEnde && !Bestaetigen(this, "Du gibst auf?")) return;
-    E.Spalten = static_cast<std::uint8_t>(spalten);
-    E.Zeilen = static_cast<std::uint8_t>(zeilen);
     // The dialog shows the size in use.
     if (FOptionen) {
         FOptionen->SSpalten->setValue(spalten);
         FOptionen->SZeilen->setValue(zeilen);
     }
-    E.NeuesSpiel();
+    E.NeuesSpiel(spalten, zeilen, E.ObenVerliert);
     FormResize();
 }
 
 void TMain::Optionen1Click() {
     if (FOptionen && FOptionen->NewGameNeed()) E.NeuesSpiel();
-    AnalyseAnzeigen(E);
+    AnalyseAnzeigen(E.Analyse());
     Brettausgabe(E.Brett);
 }
 
@@ -352,10 +352,7 @@ void TMain::Info1Click() {
 
 void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
-    // Shown again by the window system (after the main window was
-    // minimised, say), it needs its values again.
-    connect(FAnalyse, &TFAnalyse::Gezeigt, this, &TMain::ZugwerteAnstossen, Qt::UniqueConnection);
-    FAnalyse->Aktualisieren(E);
+    FAnalyse->Aktualisieren(E.Analyse());
     FAnalyse->show();
     FAnalyse->raise();
     ZugwerteAnstossen();
@@ -378,19 +375,18 @@ void TMain::showEvent(QShowEvent* e) {
 // the dialog's controls, so a stored level out of range is clamped.
 void TMain::FormShow() {
     const Einstellungen gelesen = Einstellungspfad.isEmpty() ? Einstellungen{} : LiesEinstellungen(Einstellungspfad);
-    E.Spalten = 7;
-    E.Zeilen = 6;
+    bool obenVerliert = E.ObenVerliert;
     if (FOptionen) {
         FOptionen->SSpalten->setValue(7);
         FOptionen->SZeilen->setValue(6);
         FOptionen->SEStufe->setValue(gelesen.Stufe);
         E.Stufe = static_cast<std::uint8_t>(FOptionen->SEStufe->value());
         FOptionen->CBObenVerliert->setChecked(gelesen.ObenVerliert);
-        E.ObenVerliert = FOptionen->CBObenVerliert->isChecked();
+        obenVerliert = FOptionen->CBObenVerliert->isChecked();
         FOptionen->CBTon->setChecked(gelesen.Ton);
     }
     Autoantwort1->setChecked(gelesen.Autoantwort);
-    E.NeuesSpiel();
+    E.NeuesSpiel(7, 6, obenVerliert);
     FormResize();
 }
 

@@ -73,7 +73,7 @@ public:
     void SteinFallen(Zelle farbe, int spalte) override;
     void ClearMark(int spalte, int zeile) override;
     void MarkSquare(int spalte, int zeile) override;
-    void AnalyseAnzeigen(const Engine&) override;
+    void AnalyseAnzeigen(const Analysestand& stand) override;
 
     // --- Menus and toolbar ---
     QMenu *Spiel1, *Einstellungen1, *Hilfe1;

@@ -36,12 +36,10 @@ constexpr Fall faelle[] = {
 };
 
 void Aufstellen(Engine& e, const Fall& f) {
-    e.Spalten = static_cast<std::uint8_t>(f.spalten);
-    e.Zeilen = static_cast<std::uint8_t>(f.zeilen);
     e.Stufe = static_cast<std::uint8_t>(f.stufe);
     e.Mischen = false;
-    e.NeuesSpiel();
-    for (const char* z = f.zuege; *z; ++z) e.MenschZug(*z - '0', false);
+    e.NeuesSpiel(f.spalten, f.zeilen, false);
+    e.ZuegeSpielen(f.zuege);
 }
 
 void Nachrichten(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -65,13 +66,10 @@ class NoAllocation : public ::testing::TestWithParam<Fall> {};
 TEST_P(NoAllocation, ComputerZugAtLevel8) {
     const Fall f = GetParam();
     auto engine = std::make_unique<zorvan::Engine>();
-    engine->Spalten = static_cast<std::uint8_t>(f.spalten);
-    engine->Zeilen = static_cast<std::uint8_t>(f.zeilen);
-    engine->ObenVerliert = f.oben;
     engine->Stufe = 8;
     engine->Schnell = f.schnell;
-    engine->NeuesSpiel();
-    for (const char* z = f.zuege; *z; ++z) engine->MenschZug(zorvan::SpalteVonZeichen(*z), false);
+    engine->NeuesSpiel(f.spalten, f.zeilen, f.oben);
+    ASSERT_EQ(engine->ZuegeSpielen(f.zuege), static_cast<int>(std::strlen(f.zuege)));
 
     long anzahl = 0;
     {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "stellung.h"
+#include "aufstellung.h"
 
 namespace zorvan::test {
 namespace {

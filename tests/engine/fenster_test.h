@@ -5,12 +5,13 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "aufstellung.h"
 #include "engine.h"
-#include "stellung.h"
 
 namespace zorvan::test {
 
@@ -39,10 +40,12 @@ public:
         BrettTyp brett{};            // Brettausgabe: the board drawn
     };
 
-    // The analysis record and the root list's front as the hook saw them.
+    // The update the hook got, with the engine's record and root list
+    // beside it (those only when `engine` is set).
     struct Analyse {
         int iteration = 0, tiefe = 0, wert = 0, alpha = 0, beta = 0;
         char marke = '\0';
+        Suchphase phase = Suchphase::Keine;
         int vorne = 0;            // Zugliste[0].Spalte
         long nachrichten = 0;     // nodes the message processing was told of so far
         std::string wurzelliste;  // root list in order, one move character each
@@ -116,10 +119,25 @@ public:
     void SteinFallen(Zelle farbe, int spalte) override { Merken(Art::SteinFallen, farbe, spalte); }
     void ClearMark(int spalte, int zeile) override { Merken(Art::ClearMark, spalte, zeile); }
     void MarkSquare(int spalte, int zeile) override { Merken(Art::MarkSquare, spalte, zeile); }
-    void AnalyseAnzeigen(const Engine& e) override {
+    void AnalyseAnzeigen(const Analysestand& s) override {
         Merken(Art::AnalyseAnzeigen);
-        analysen.push_back({e.Iteration, e.AnalyseTiefe, e.AnalyseWert, e.AnalyseAlpha, e.AnalyseBeta, e.AnalyseMarke,
-                            e.Zugliste[0].Spalte, nachrichten, Wurzelliste(e), e.SpielEnde, e.AmZug, e.PartieLaenge});
+        Analyse a;
+        a.iteration = s.Tiefe;
+        a.wert = s.Wert;
+        a.alpha = s.Alpha;
+        a.beta = s.Beta;
+        a.marke = s.Marke;
+        a.phase = s.Phase;
+        a.amZug = s.AmZug;
+        a.nachrichten = nachrichten;
+        if (engine) {
+            a.tiefe = engine->AnalyseTiefe;
+            a.vorne = engine->Zugliste[0].Spalte;
+            a.wurzelliste = Wurzelliste(*engine);
+            a.spielEnde = engine->SpielEnde;
+            a.partieLaenge = engine->PartieLaenge;
+        }
+        analysen.push_back(a);
     }
 
     int Anzahl(Art art) const {
@@ -193,9 +211,10 @@ inline bool GleicheZugliste(const std::array<ZugEintrag, 1001>& a, const std::ar
     return true;
 }
 
-// Plays the moves as a person would, one move character per column.
+// Plays the moves as a person would, one move character per column; each
+// of them must be playable.
 inline void MenschZuege(Engine& e, const char* zuege) {
-    for (const char* z = zuege; *z; ++z) e.MenschZug(SpalteVonZeichen(*z), false);
+    EXPECT_EQ(e.ZuegeSpielen(zuege), static_cast<int>(std::strlen(zuege))) << "moves " << zuege;
 }
 
 // The blinking of a line: three times the board with `zellen` emptied,

@@ -1,7 +1,7 @@
 // The parity term on hand-made threat maps.
 #include <vector>
 
-#include "stellung.h"
+#include "aufstellung.h"
 
 namespace zorvan::test {
 namespace {
@@ -48,10 +48,7 @@ protected:
 TEST_F(ParityTest, WorkedMaps) {
     for (const auto& f : kFaelle) {
         SCOPED_TRACE(f.name);
-        e.Spalten = static_cast<std::uint8_t>(f.spalten);
-        e.Zeilen = static_cast<std::uint8_t>(f.zeilen);
-        e.ObenVerliert = f.oben;
-        e.NeuesSpiel();
+        e.NeuesSpiel(f.spalten, f.zeilen, f.oben);
         Drohungen rot{}, gelb{};
         for (auto [c, r] : f.rot) rot[c][r] = true;
         for (auto [c, r] : f.gelb) gelb[c][r] = true;

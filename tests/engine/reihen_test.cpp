@@ -1,5 +1,6 @@
 // Line detection: which boards hold a line of four, which cells blink, and
 // what the blinking leaves on the board.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,13 @@ TEST_F(LineTest, FindsLinesAndBlinksExactlyTheirCells) {
         EXPECT_TRUE(fenster.aufrufe.empty()) << "no drawing or waiting without blinking";
         EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
 
+        // The reading form lists the cells that blink.
+        Reihenfelder felder;
+        EXPECT_EQ(e.ReihenSuchen(felder), f.reihe);
+        std::set<std::pair<int, int>> gelistet, soll(f.zellen.begin(), f.zellen.end());
+        for (int k = 0; k < felder.Anzahl; ++k) gelistet.insert({felder.Felder[k].Spalte, felder.Felder[k].Zeile});
+        EXPECT_EQ(gelistet, soll);
+
         EXPECT_EQ(e.PruefeReihen(true), f.reihe);
         if (f.reihe) {
             ErwarteBlinken(fenster.aufrufe, f.zellen, vorher, f.spalten, f.zeilen);
@@ -168,6 +176,52 @@ TEST_F(LineTest, MoreLineCellsThanPlayCanProduce) {
         EXPECT_EQ(fenster.Anzahl(Art::Warten), 6);
         EXPECT_TRUE(GleichesBrett(e.Brett, vorher)) << Zeigen(e.Brett, f.spalten, f.zeilen);
         EXPECT_EQ(e.Hoehe, hoehe);
+    }
+}
+
+// How a game ended, for games played to their end: the query reads the
+// board and the rule only, so it agrees with the game-over test.
+TEST_F(LineTest, TheOutcomeNamesTheWinnerAndHowTheGameEnded) {
+    struct Ausgangsfall {
+        const char* name;
+        int spalten, zeilen;
+        bool oben;
+        const char* zuege;
+        Spielende ende;
+        Zelle sieger;
+        Zellen reihe;  // the line's cells, bottom first
+    };
+    const Ausgangsfall faelle[] = {
+        {"game still open", 7, 6, false, "4433", Spielende::Offen, Leer, {}},
+        {"Rot's line in row 1", 7, 6, false, "1122334", Spielende::Reihe, Rot, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+        {"Gelb's line in column 2", 7, 6, false, "12121232", Spielende::Reihe, Gelb, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
+        {"Gelb puts a stone into the top row and loses", 4, 4, true, "1111", Spielende::Oben, Rot, {}},
+        {"the same stone without the rule", 4, 4, false, "1111", Spielende::Offen, Leer, {}},
+        {"a line that reaches the top row wins",
+         4,
+         4,
+         true,
+         "1212121",
+         Spielende::Reihe,
+         Rot,
+         {{1, 1}, {1, 2}, {1, 3}, {1, 4}}},
+        {"full board without a line", 4, 4, false, "4321311144234232", Spielende::Voll, Leer, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Aufstellen(e, f.spalten, f.zeilen, {}, f.oben);
+        MenschZuege(e, f.zuege);
+        ASSERT_EQ(e.SpielEnde, f.ende != Spielende::Offen) << "the game-over test after " << f.zuege;
+        const BrettTyp vorher = e.Brett;
+        fenster.Leeren();
+        const Spielausgang a = e.Ausgang();
+        EXPECT_EQ(a.Ende, f.ende);
+        EXPECT_EQ(a.Sieger, f.sieger);
+        Zellen reihe;
+        for (int k = 0; k < a.Reihe.Anzahl; ++k) reihe.push_back({a.Reihe.Felder[k].Spalte, a.Reihe.Felder[k].Zeile});
+        EXPECT_EQ(reihe, f.reihe);
+        EXPECT_TRUE(GleichesBrett(e.Brett, vorher));
+        EXPECT_TRUE(fenster.aufrufe.empty()) << "the query neither draws nor waits";
     }
 }
 

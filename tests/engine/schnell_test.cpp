@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "stellung.h"
+#include "aufstellung.h"
 
 namespace zorvan::test {
 namespace {
@@ -197,12 +197,10 @@ TEST(FastEvaluation, MatchesThePlainScanOnRandomPositions) {
     Erzeuger z(20240611);
     Statistik st;
     for (int g = 0; g < groessen && st.fehler == 0; ++g) {
-        e->Spalten = static_cast<std::uint8_t>(MinSpalten + g / 13);
-        e->Zeilen = static_cast<std::uint8_t>(MinZeilen + g % 13);
+        const int spalten = MinSpalten + g / 13, zeilen = MinZeilen + g % 13;
         const long hier = gesamt / groessen + (g < gesamt % groessen ? 1 : 0);
         for (long k = 0; k < hier; ++k) {
-            e->ObenVerliert = false;
-            e->NeuesSpiel();
+            e->NeuesSpiel(spalten, zeilen, false);
             e->Halbzug = 0;
             const int art = z.Zahl(0, 19);
             if (art < 5)
@@ -237,10 +235,8 @@ TEST(FastEvaluation, MirrorFollowsMovesAndTakeBacks) {
     for (int spalten = MinSpalten; spalten <= MaxSpalten; ++spalten)
         for (int zeilen = MinZeilen; zeilen <= MaxZeilen; zeilen += 3) {
             SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen));
-            e->Spalten = frisch->Spalten = static_cast<std::uint8_t>(spalten);
-            e->Zeilen = frisch->Zeilen = static_cast<std::uint8_t>(zeilen);
-            e->NeuesSpiel();
-            frisch->NeuesSpiel();
+            e->NeuesSpiel(spalten, zeilen, e->ObenVerliert);
+            frisch->NeuesSpiel(spalten, zeilen, frisch->ObenVerliert);
             int tiefe = 0;
             for (int schritt = 0; schritt < 300; ++schritt) {
                 const int c = z.ZufallsSpalte(*e);
@@ -270,16 +266,12 @@ TEST(FastEvaluation, MirrorFollowsMovesAndTakeBacks) {
 TEST(FastEvaluation, MirrorFollowsMenschZugAndNeuesSpiel) {
     auto e = std::make_unique<Engine>();
     Statistik st;
-    e->Spalten = 9;
-    e->Zeilen = 8;
-    e->NeuesSpiel();
+    e->NeuesSpiel(9, 8, false);
     for (const char* z = "5564433217788"; *z; ++z) {
         e->MenschZug(SpalteVonZeichen(*z), false);
         Vergleichen(*e, 0, st);
     }
-    e->Spalten = 7;
-    e->Zeilen = 6;
-    e->NeuesSpiel();
+    e->NeuesSpiel(7, 6, false);
     for (Zelle x : {Rot, Gelb}) {
         for (std::uint64_t w : e->Bits().Steine(x)) EXPECT_EQ(w, 0u);
     }
@@ -368,11 +360,8 @@ TEST(FastEvaluation, EvalCasesOfTheSharedData) {
             }
         }
         SCOPED_TRACE(zeile);
-        e.Spalten = static_cast<std::uint8_t>(spalten);
-        e.Zeilen = static_cast<std::uint8_t>(zeilen);
-        e.ObenVerliert = oben;
-        e.NeuesSpiel();
-        for (char z : zuege) e.MenschZug(SpalteVonZeichen(z), false);
+        e.NeuesSpiel(spalten, zeilen, oben);
+        ASSERT_EQ(e.ZuegeSpielen(zuege), static_cast<int>(zuege.size()));
         e.Halbzug = static_cast<Ganzzahl>(halbzug);
         EXPECT_EQ(e.StellungsbewertungSchnell(), erwartet);
         ++faelle;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "aufstellung.h"
 #include "fenster_test.h"
-#include "stellung.h"
 
 namespace zorvan::test {
 namespace {
@@ -25,12 +25,9 @@ const std::vector<Stellung> kStellungen = {
 };
 
 void Aufbauen(Engine& e, const Stellung& s) {
-    e.Spalten = static_cast<std::uint8_t>(s.spalten);
-    e.Zeilen = static_cast<std::uint8_t>(s.zeilen);
-    e.ObenVerliert = s.oben;
     e.Stufe = static_cast<std::uint8_t>(s.stufe);
     e.Mischen = false;
-    e.NeuesSpiel();
+    e.NeuesSpiel(s.spalten, s.zeilen, s.oben);
     MenschZuege(e, s.zuege);
 }
 

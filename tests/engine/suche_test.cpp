@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "aufstellung.h"
 #include "fenster_test.h"
-#include "stellung.h"
 
 namespace zorvan::test {
 namespace {
@@ -258,6 +258,27 @@ TEST_P(SearchTest, QuickestWinIsFoundAndItsMoveBecomesThePrincipalVariation) {
         EXPECT_EQ(e.Hauptvariante[1][1], 1);
         EXPECT_EQ(e.Hauptvariante[1][2], 0);
     }
+}
+
+// The named scores read back: every ply a line can be found at, from both
+// sides, and the edge between a threat and a decided game.
+TEST(Scores, WinsAndLossesReadBackToTheirPly) {
+    for (int h = 1; h <= TiefsterHalbzug; ++h) {
+        SCOPED_TRACE(h);
+        const int gewinn = Gewinnwert(h), verlust = -Gewinnwert(h);
+        EXPECT_TRUE(IstGewinn(gewinn) && !IstVerlust(gewinn) && Entschieden(gewinn));
+        EXPECT_TRUE(IstVerlust(verlust) && !IstGewinn(verlust) && Entschieden(verlust));
+        EXPECT_EQ(Entscheidungshalbzug(gewinn), h);
+        EXPECT_EQ(Entscheidungshalbzug(verlust), h);
+        EXPECT_EQ(ZuegeBisEntscheidung(gewinn), (h + 1) / 2);
+        EXPECT_EQ(ZuegeBisEntscheidung(verlust), (h + 1) / 2);
+    }
+    for (int w : {int{Drohwert}, -Drohwert, 0, 1, -1, Drohwert - 1}) {
+        EXPECT_FALSE(Entschieden(w)) << w;
+        EXPECT_EQ(ZuegeBisEntscheidung(w), 0) << w;
+    }
+    EXPECT_TRUE(IstGewinn(Drohwert + 1));
+    EXPECT_TRUE(IstVerlust(-Drohwert - 1));
 }
 
 TEST_P(SearchTest, StopTurnsEveryLaterNodeIntoALeaf) {

@@ -36,25 +36,13 @@ long Anzahl(long standard) {
     return standard;
 }
 
-// Every analysis update of a search, as a display would show it.
+// Every analysis update of a search, as a display gets it.
 class Analysen : public StillesFenster {
 public:
-    struct Stand {
-        int iteration, tiefe, wert, alpha, beta;
-        char marke;
-        long knoten;
-        int vorne;
-        std::array<int, 16> hvar;  // root principal variation behind the front move
-        bool operator==(const Stand&) const = default;
-    };
-    std::vector<Stand> staende;
-
-    void AnalyseAnzeigen(const Engine& e) override {
-        Stand s{e.Iteration,    e.AnalyseTiefe,       e.AnalyseWert,
-                e.AnalyseAlpha, e.AnalyseBeta,        e.AnalyseMarke,
-                e.Knoten,       e.Zugliste[0].Spalte, {}};
-        for (int k = 0; k < 16; ++k) s.hvar[k] = e.Hauptvariante[0][k + 1];
+    std::vector<Analysestand> staende;
+    void AnalyseAnzeigen(const Analysestand& s) override {
         staende.push_back(s);
+        staende.back().Rechenzeit = 0.0;  // the one figure the two searches need not share
     }
 };
 
@@ -64,9 +52,10 @@ void ErwarteGleicheAnalysen(const Analysen& schnell, const Analysen& einfach) {
         if (!(schnell.staende[k] == einfach.staende[k])) {
             const auto& a = schnell.staende[k];
             const auto& b = einfach.staende[k];
-            ADD_FAILURE() << "analysis update " << k << ": depth " << a.iteration << "/" << b.iteration << " score "
-                          << a.wert << "/" << b.wert << " window " << a.alpha << ".." << a.beta << "/" << b.alpha
-                          << ".." << b.beta << " nodes " << a.knoten << "/" << b.knoten;
+            ADD_FAILURE() << "analysis update " << k << ": depth " << a.Tiefe << "/" << b.Tiefe << " score " << a.Wert
+                          << "/" << b.Wert << " window " << a.Alpha << ".." << a.Beta << "/" << b.Alpha << ".."
+                          << b.Beta << " nodes " << a.Knoten << "/" << b.Knoten << " principal variation length "
+                          << int{a.HVarLaenge} << "/" << int{b.HVarLaenge};
             return;
         }
 }
@@ -113,13 +102,10 @@ TEST(FastSearch, PlaysLikeThePlainSearch) {
         const bool mischen = zufall() % 3 == 0;
         const std::uint32_t seed = zufall();
         for (Engine* e : {schnell.get(), einfach.get()}) {
-            e->Spalten = static_cast<std::uint8_t>(g.spalten);
-            e->Zeilen = static_cast<std::uint8_t>(g.zeilen);
-            e->ObenVerliert = oben;
             e->Stufe = static_cast<std::uint8_t>(stufe);
             e->Mischen = mischen;
             e->Seed(seed);
-            e->NeuesSpiel();
+            e->NeuesSpiel(g.spalten, g.zeilen, oben);
         }
 
         // A random opening, then a few computer moves for both sides.
@@ -187,12 +173,9 @@ TEST_P(CacheAcrossMoves, PlaysLikeThePlainSearch) {
     auto einfach = std::make_unique<Engine>(&analysenEinfach);
     einfach->Schnell = false;
     for (Engine* e : {schnell.get(), einfach.get()}) {
-        e->Spalten = static_cast<std::uint8_t>(a.spalten);
-        e->Zeilen = static_cast<std::uint8_t>(a.zeilen);
-        e->ObenVerliert = a.oben;
         e->Stufe = static_cast<std::uint8_t>(a.stufe);
         e->Mischen = false;
-        e->NeuesSpiel();
+        e->NeuesSpiel(a.spalten, a.zeilen, a.oben);
     }
     int computerZuege = 0;
     for (const char* s = a.schritte; *s; ++s) {
@@ -264,14 +247,11 @@ TEST(FastSearch, StopAtAnyNodeEndsLikeThePlainSearch) {
             Lauf(const Fall& f, bool schnell, long stoppBei) : e(std::make_unique<Engine>(&fenster)) {
                 fenster.engine = e.get();
                 fenster.stoppBei = stoppBei;
-                e->Spalten = static_cast<std::uint8_t>(f.spalten);
-                e->Zeilen = static_cast<std::uint8_t>(f.zeilen);
-                e->ObenVerliert = f.oben;
                 e->Stufe = static_cast<std::uint8_t>(f.stufe);
                 e->Mischen = false;
                 e->Schnell = schnell;
-                e->NeuesSpiel();
-                for (const char* z = f.zuege; *z; ++z) e->MenschZug(SpalteVonZeichen(*z), false);
+                e->NeuesSpiel(f.spalten, f.zeilen, f.oben);
+                e->ZuegeSpielen(f.zuege);
                 e->ComputerZug();
             }
         };

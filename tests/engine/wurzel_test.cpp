@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "aufstellung.h"
 #include "fenster_test.h"
-#include "stellung.h"
 
 namespace zorvan::test {
 namespace {
@@ -129,6 +129,16 @@ TEST(RootMove, LocksSearchesAndPlaysInOrder) {
         ende.push_back("AnalyseAnzeigen");
         ende.push_back("Entsperren");
         EXPECT_EQ(std::vector<std::string>(aus, folge.end()), ende);
+
+        // The updates tell a display where the move stands: the first starts
+        // it, the last (after the move is played) ends it.
+        const auto& an = l.fenster.analysen;
+        ASSERT_GE(an.size(), 2u);
+        EXPECT_EQ(an.front().phase, Suchphase::Beginn);
+        EXPECT_EQ(an.front().iteration, 1);
+        for (std::size_t k = 1; k + 1 < an.size(); ++k) EXPECT_EQ(an[k].phase, Suchphase::Laeuft) << "update " << k;
+        EXPECT_EQ(an.back().phase, Suchphase::Ende);
+        EXPECT_EQ(an.back().amZug, Gegner(wer));
 
         // Rechnet from before the lock to after the unlock; repaints would
         // have shown the board as it was when the move started.

@@ -15,9 +15,8 @@ using Art = ProtokollFenster::Art;
 class MoveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        e.Spalten = 7;
-        e.Zeilen = 6;
-        e.NeuesSpiel();
+        fenster.engine = &e;
+        e.NeuesSpiel(7, 6, false);
         fenster.Leeren();
     }
 
@@ -119,6 +118,7 @@ TEST_F(MoveTest, NeuesSpielRepaintsDrawsTheEmptyBoardAndShowsTheClearedRecord) {
     EXPECT_EQ(a.alpha, -Unendlich);
     EXPECT_EQ(a.beta, Unendlich);
     EXPECT_EQ(a.marke, '\0');
+    EXPECT_EQ(a.phase, Suchphase::Keine);
     EXPECT_FALSE(a.spielEnde);
     EXPECT_EQ(a.amZug, Rot);
     EXPECT_EQ(a.partieLaenge, 0);
@@ -134,10 +134,8 @@ TEST_F(MoveTest, SpaltenwertForEveryWidth) {
     for (int spalten = 4; spalten <= 16; ++spalten) {
         SCOPED_TRACE("Spalten = " + std::to_string(spalten));
         // Start from another width so nothing is left over by accident.
-        e.Spalten = static_cast<std::uint8_t>(spalten == 16 ? 4 : 16);
-        e.NeuesSpiel();
-        e.Spalten = static_cast<std::uint8_t>(spalten);
-        e.NeuesSpiel();
+        e.NeuesSpiel(spalten == 16 ? 4 : 16, e.Zeilen, false);
+        e.NeuesSpiel(spalten, e.Zeilen, false);
         const std::string& soll = erwartet[spalten - 4];
         std::string ist;
         for (int c = 1; c <= spalten; ++c) ist += static_cast<char>('0' + e.Spaltenwert[c]);
@@ -184,9 +182,7 @@ TEST_F(MoveTest, RandomGamesUnmakeExactly) {
     for (auto [spalten, zeilen] : groessen) {
         for (int partie = 0; partie < 10; ++partie) {
             SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen) + " game " + std::to_string(partie));
-            e.Spalten = static_cast<std::uint8_t>(spalten);
-            e.Zeilen = static_cast<std::uint8_t>(zeilen);
-            e.NeuesSpiel();
+            e.NeuesSpiel(spalten, zeilen, e.ObenVerliert);
             e.Halbzug = 0;
             std::vector<Stand> staende;
             const int laenge = std::min(99, spalten * zeilen);
@@ -233,9 +229,7 @@ TEST_F(MoveTest, ResetToASmallerBoardClearsOnlyItsShareOfTheRecord) {
     Aufstellen(e, 9, 8, {});
     for (int k = 1; k <= 50; ++k) e.ZugNotieren(k % 9 + 1);
 
-    e.Spalten = 7;
-    e.Zeilen = 6;
-    e.NeuesSpiel();
+    e.NeuesSpiel(7, 6, false);
 
     for (int k = 1; k <= 42; ++k) EXPECT_EQ(e.Partie[k], 0) << "entry " << k;
     for (int k = 43; k <= 50; ++k) EXPECT_EQ(e.Partie[k], k % 9 + 1) << "entry " << k;
@@ -342,6 +336,42 @@ TEST_F(MoveTest, MenschZugWithoutBlinkingStillEndsTheGame) {
     EXPECT_TRUE(e.SpielEnde);
     EXPECT_EQ(fenster.Anzahl(Art::Brettausgabe), 0);
     EXPECT_EQ(fenster.Anzahl(Art::Warten), 0);
+}
+
+// A move string is played up to the first move that cannot be played, and
+// that move leaves the position as it was.
+TEST_F(MoveTest, ZuegeSpielenStopsBeforeTheFirstUnplayableMove) {
+    struct Fall {
+        const char* name;
+        int spalten, zeilen;
+        const char* zuege;
+        int gespielt;
+    };
+    const Fall faelle[] = {
+        {"all playable, columns above 9 included", 16, 4, "1a9g", 4},
+        {"upper-case letters", 16, 4, "AG", 2},
+        {"not a move character", 7, 6, "44x4", 2},
+        {"a digit that names no column", 7, 6, "404", 1},
+        {"off the board", 7, 6, "448", 2},
+        {"a full column", 7, 4, "111112", 4},
+        {"after the game has ended", 7, 6, "12121213", 7},
+        {"empty string", 7, 6, "", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        e.NeuesSpiel(f.spalten, f.zeilen, false);
+        auto vergleich = std::make_unique<Engine>(&fenster);
+        Engine& bis = *vergleich;
+        bis.NeuesSpiel(f.spalten, f.zeilen, false);
+        for (int k = 0; k < f.gespielt; ++k) bis.MenschZug(SpalteVonZeichen(f.zuege[k]), false);
+
+        EXPECT_EQ(e.ZuegeSpielen(f.zuege), f.gespielt);
+        EXPECT_EQ(e.Brett, bis.Brett);
+        EXPECT_EQ(e.Hoehe, bis.Hoehe);
+        EXPECT_EQ(e.AmZug, bis.AmZug);
+        EXPECT_EQ(e.PartieLaenge, f.gespielt);
+        EXPECT_EQ(e.SpielEnde, bis.SpielEnde);
+    }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ std::array<Ganzzahl, MaxSpalten + 1> Referenz(Engine& e) {
 
 std::string Zeigen(const std::array<Ganzzahl, MaxSpalten + 1>& w, int spalten) {
     std::string s;
-    for (int c = 1; c <= spalten; ++c) s += " " + (w[c] == Keiner ? std::string("-") : std::to_string(w[c]));
+    for (int c = 1; c <= spalten; ++c) s.append(" ").append(w[c] == Keiner ? std::string("-") : std::to_string(w[c]));
     return s;
 }
 
@@ -94,8 +94,15 @@ TEST(MoveValues, EqualThePlainSearchBelowEachColumn) {
             const int stufe = 1 + static_cast<int>(zufall() % g.hoechsteStufe);
             werte->Stufe = referenz->Stufe = static_cast<std::uint8_t>(stufe);
             if (zufall() % 3 == 0) {
-                SCOPED_TRACE(std::to_string(g.spalten) + "x" + std::to_string(g.zeilen) + (oben ? " oben" : "") +
-                             " level " + std::to_string(stufe) + " moves " + zuege);
+                // Built by appending: GCC 12 warns falsely about chains of +.
+                SCOPED_TRACE(std::to_string(g.spalten)
+                                 .append("x")
+                                 .append(std::to_string(g.zeilen))
+                                 .append(oben ? " oben" : "")
+                                 .append(" level ")
+                                 .append(std::to_string(stufe))
+                                 .append(" moves ")
+                                 .append(zuege));
                 const BrettTyp vorher = werte->Brett;
                 const auto hoehe = werte->Hoehe;
                 const Zelle amZug = werte->AmZug;
@@ -155,7 +162,7 @@ TEST(MoveValues, StopEndsThemAndTellsOnlyFinishedColumns) {
     // before never carries over.
     const long alle = fenster.gezaehlt;
     for (const long stopp : {1L, alle / 2, alle * 9 / 10}) {
-        SCOPED_TRACE("stop after " + std::to_string(stopp) + " nodes");
+        SCOPED_TRACE(std::string("stop after ").append(std::to_string(stopp)).append(" nodes"));
         fenster.bisStopp = stopp;
         Liste teil;
         EXPECT_FALSE(e->Zugwerte(teil));

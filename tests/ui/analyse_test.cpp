@@ -22,8 +22,8 @@ namespace {
 class AnalyseFenster : public StillesFenster {
 public:
     explicit AnalyseFenster(TFAnalyse& a) : analyse(a) {}
-    void AnalyseAnzeigen(const Engine& e) override {
-        analyse.Aktualisieren(e);
+    void AnalyseAnzeigen(const Analysestand& s) override {
+        analyse.Aktualisieren(s);
         tiefen.push_back(analyse.LTiefe->text());
     }
     TFAnalyse& analyse;
@@ -40,10 +40,6 @@ QString Linie(const Engine& e) {
     return s;
 }
 
-void Ziehe(Engine& e, const std::string& zuege) {
-    for (char c : zuege) e.MenschZug(c - '0', false);
-}
-
 struct Aufbau {
     TFAnalyse analyse;
     AnalyseFenster fenster{analyse};
@@ -51,11 +47,9 @@ struct Aufbau {
 
     Aufbau(int spalten, int zeilen, int stufe, const std::string& zuege = "") {
         e->Mischen = false;
-        e->Spalten = static_cast<std::uint8_t>(spalten);
-        e->Zeilen = static_cast<std::uint8_t>(zeilen);
         e->Stufe = static_cast<std::uint8_t>(stufe);
-        e->NeuesSpiel();
-        Ziehe(*e, zuege);
+        e->NeuesSpiel(spalten, zeilen, false);
+        e->ZuegeSpielen(zuege);
     }
 };
 
@@ -93,11 +87,9 @@ TEST(AnalysisWindow, WatchingDoesNotChangeTheComputersMove) {
     StillesFenster still;
     Engine ohne(&still);
     ohne.Mischen = false;
-    ohne.Spalten = 9;
-    ohne.Zeilen = 8;
     ohne.Stufe = 8;
-    ohne.NeuesSpiel();
-    Ziehe(ohne, "5544");
+    ohne.NeuesSpiel(9, 8, false);
+    ohne.ZuegeSpielen("5544");
     ohne.ComputerZug();
     EXPECT_EQ(a.e->Partie[a.e->PartieLaenge], ohne.Partie[ohne.PartieLaenge]);
     EXPECT_EQ(a.e->AnalyseWert, ohne.AnalyseWert);

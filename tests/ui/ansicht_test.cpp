@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "fenster.h"
+#include "hauptfenster.h"
 
 namespace zorvan::test {
 namespace {
@@ -58,9 +58,7 @@ TEST(BoardView, LayoutFollowsTheClientArea) {
         h.fenster.setMinimumSize(0, 0);  // the tall example is narrower than the window may be
         h.Client(f.client);
         ASSERT_EQ(h.fenster.Client->size(), f.client);
-        h.engine.Spalten = static_cast<std::uint8_t>(f.spalten);
-        h.engine.Zeilen = static_cast<std::uint8_t>(f.zeilen);
-        h.engine.NeuesSpiel();
+        h.engine.NeuesSpiel(f.spalten, f.zeilen, h.engine.ObenVerliert);
         h.fenster.FormResize();
         EXPECT_EQ(h.fenster.Zellgroesse, f.zellgroesse);
         EXPECT_EQ(h.fenster.Panel2->geometry(), f.panel2);

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "fenster.h"
+#include "hauptfenster.h"
 
 namespace zorvan::test {
 namespace {

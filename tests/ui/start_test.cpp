@@ -5,9 +5,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 
-#include "fenster.h"
+#include "hauptfenster.h"
 
 namespace zorvan::test {
 namespace {
@@ -148,6 +150,31 @@ TEST(Settings, SoundIsTheDialogsCheckBox) {
     Optionen(
         h, [](TFOptionen& o) { o.CBTon->click(); }, false);
     EXPECT_TRUE(h.fenster.TonAn()) << "cancel puts the box back";
+}
+
+// The windows the program makes belong to the main window, which knows
+// them; the analysis command shows the analysis window, which then follows
+// the computer's moves.
+TEST(Start, TheWindowsAreWiredToTheMainWindowAndTheEngine) {
+    Hauptfenster h;
+    for (QWidget* w : std::initializer_list<QWidget*>{&h.optionen, &h.alle.AboutBox, &h.analyse}) {
+        EXPECT_EQ(w->parentWidget(), &h.fenster) << w->objectName().toStdString();
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(h.fenster.FOptionen, &h.optionen);
+    EXPECT_EQ(h.fenster.AboutBox, &h.alle.AboutBox);
+    EXPECT_EQ(h.fenster.FAnalyse, &h.analyse);
+
+    h.fenster.AnalysFenster1Click();
+    EXPECT_TRUE(h.analyse.isVisible());
+    h.engine.Stufe = 3;
+    h.fenster.Ziehe1Click();
+    EXPECT_EQ(h.engine.PartieLaenge, 1);
+    EXPECT_EQ(h.analyse.LTiefe->text(), "3");
+    EXPECT_EQ(h.analyse.LKnoten->text(),
+              QLocale(QLocale::German, QLocale::Germany).toString(static_cast<qlonglong>(h.engine.Knoten)));
+    ASSERT_TRUE(h.analyse.Knotenstand);
+    EXPECT_EQ(h.analyse.Knotenstand(), h.engine.Knoten) << "the running count comes from this engine";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "analyse.h"
 #include "engine.h"
-#include "fenster.h"
+#include "hauptfenster.h"
 #include "zugwerte.h"
 #include "zugwertliste.h"
 
@@ -74,9 +74,8 @@ QString Erwartet(int wert) {
 // as the player opens it.
 struct Spiel {
     test::Hauptfenster h;
-    TFAnalyse analyse{&h.fenster};
+    TFAnalyse& analyse = h.analyse;
     Spiel(int spalten, int zeilen, int stufe) {
-        h.fenster.FAnalyse = &analyse;
         h.engine.Stufe = static_cast<std::uint8_t>(stufe);
         h.engine.Spalten = static_cast<std::uint8_t>(spalten);
         h.engine.Zeilen = static_cast<std::uint8_t>(zeilen);

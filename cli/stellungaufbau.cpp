@@ -1,4 +1,4 @@
-#include "stellung.h"
+#include "stellungaufbau.h"
 
 #include <vector>
 
@@ -8,17 +8,16 @@ namespace {
 
 std::string Groesse(const Engine& e) { return std::to_string(e.Spalten) + "x" + std::to_string(e.Zeilen); }
 
+// The engine plays the moves; a move it stops before is explained here.
 std::optional<std::string> ZuegeSpielen(Engine& e, const std::string& zuege) {
-    for (std::size_t k = 0; k < zuege.size(); ++k) {
-        const std::string wo = "--moves: move " + std::to_string(k + 1) + " (" + ZeichenZitat(zuege, k) + "): ";
-        const int c = SpalteVonZeichen(zuege[k]);
-        if (c == 0) return wo + "not a column (1-9, a-g)";
-        if (c > e.Spalten) return wo + "column " + std::to_string(c) + " is off the " + Groesse(e) + " board";
-        if (e.SpielEnde) return wo + "the game is already over after move " + std::to_string(k);
-        if (e.Hoehe[c] >= e.Zeilen) return wo + "column " + std::to_string(c) + " is full";
-        e.MenschZug(c, /*blinken=*/false);
-    }
-    return std::nullopt;
+    const std::size_t k = static_cast<std::size_t>(e.ZuegeSpielen(zuege));
+    if (k == zuege.size()) return std::nullopt;
+    const std::string wo = "--moves: move " + std::to_string(k + 1) + " (" + ZeichenZitat(zuege, k) + "): ";
+    const int c = SpalteVonZeichen(zuege[k]);
+    if (c == 0) return wo + "not a column (1-9, a-g)";
+    if (c > e.Spalten) return wo + "column " + std::to_string(c) + " is off the " + Groesse(e) + " board";
+    if (e.SpielEnde) return wo + "the game is already over after move " + std::to_string(k);
+    return wo + "column " + std::to_string(c) + " is full";
 }
 
 std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::optional<Zelle> amZug) {
@@ -82,10 +81,7 @@ std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::
 }  // namespace
 
 std::optional<std::string> StellungAufbauen(Engine& e, const Optionen& o) {
-    e.Spalten = static_cast<std::uint8_t>(o.spalten);
-    e.Zeilen = static_cast<std::uint8_t>(o.zeilen);
-    e.ObenVerliert = o.oben;
-    e.NeuesSpiel();
+    e.NeuesSpiel(o.spalten, o.zeilen, o.oben);
     if (o.zuege) return ZuegeSpielen(e, *o.zuege);
     if (o.brett) return BrettSetzen(e, *o.brett, o.amZug);
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "optionen.h"
+#include "befehlszeile.h"
 
 #include <charconv>
 #include <cstdio>

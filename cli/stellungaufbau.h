@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "befehlszeile.h"
 #include "engine.h"
-#include "optionen.h"
 
 namespace zorvan::cli {
 

@@ -1,5 +1,6 @@
-// A main window with its options dialog for tests: shown offscreen with a
-// chosen client area, no real waits, questions answered by the test.
+// The program's windows for tests, made and wired as the program makes
+// them: the main window shown offscreen with a chosen client area, no real
+// waits, questions answered by the test.
 #pragma once
 
 #include <QApplication>
@@ -9,8 +10,7 @@
 #include <vector>
 
 #include "dialoge.h"
-#include "optionen.h"
-#include "tmain.h"
+#include "programmfenster.h"
 
 namespace zorvan::test {
 
@@ -18,10 +18,7 @@ class Hauptfenster {
 public:
     // With a settings file read at the first show and written on close.
     explicit Hauptfenster(QSize client = {400, 300}, const QString& einstellungen = {})
-        : fenster(engine),
-          optionen(
-              engine, [this] { fenster.FormResize(); }, &fenster) {
-        fenster.FOptionen = &optionen;
+        : fenster(alle.Main), optionen(alle.FOptionen), analyse(alle.FAnalyse) {
         fenster.Einstellungspfad = einstellungen;
         fenster.WartenAttrappe = [this](int ms) {
             wartezeiten.push_back(ms);
@@ -57,8 +54,10 @@ public:
     void Klick(int spalte) { fenster.PaintBox1Click((spalte - 1) * fenster.Zellgroesse + 1); }
 
     Engine engine;
-    TMain fenster;
-    TFOptionen optionen;
+    Programmfenster alle{engine};
+    TMain& fenster;
+    TFOptionen& optionen;
+    TFAnalyse& analyse;
     Antwort antwort = Antwort::Ja;
     std::vector<QString> fragen;
     std::vector<int> wartezeiten;

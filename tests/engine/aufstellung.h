@@ -62,10 +62,7 @@ inline std::string Zeigen(const BrettTyp& b, int spalten, int zeilen) {
 // stones above a gap are allowed (only the line detection tests use that).
 inline void Aufstellen(Engine& e, int spalten, int zeilen, const std::vector<std::string>& reihen,
                        bool obenVerliert = false) {
-    e.Spalten = static_cast<std::uint8_t>(spalten);
-    e.Zeilen = static_cast<std::uint8_t>(zeilen);
-    e.ObenVerliert = obenVerliert;
-    e.NeuesSpiel();
+    e.NeuesSpiel(spalten, zeilen, obenVerliert);
     if (reihen.size() > static_cast<std::size_t>(zeilen)) ADD_FAILURE() << "more rows than the board has";
     for (const auto& reihe : reihen)
         if (reihe.size() > static_cast<std::size_t>(spalten)) ADD_FAILURE() << "row wider than the board: " << reihe;
