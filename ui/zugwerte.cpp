@@ -136,11 +136,8 @@ void Zugwertrechner::Lauf() {
             fenster.engine = engine.get();
         }
         Engine& e = *engine;
-        e.Spalten = a.Spalten;
-        e.Zeilen = a.Zeilen;
-        e.ObenVerliert = a.ObenVerliert;
         e.Stufe = a.Stufe;
-        e.NeuesSpiel();
+        e.NeuesSpiel(a.Spalten, a.Zeilen, a.ObenVerliert);
         e.Brett = a.Brett;
         for (int c = 1; c <= a.Spalten; ++c) {
             int h = 0;
