@@ -7,12 +7,58 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "dialoge.h"
 #include "einstellungen.h"
 #include "hilfe.h"
 #include "programmfenster.h"
 #include "symbol.h"
+
+namespace {
+
+// What Qt says while it connects to the display is held back: a display
+// that does not answer makes it print several lines and abort, which is
+// told in one line instead; otherwise the messages are passed on.
+struct Meldung {
+    QtMsgType typ;
+    QByteArray kategorie, datei, funktion;
+    int zeile;
+    QString text;
+};
+std::vector<Meldung> zurueckgehalten;
+QtMessageHandler weiter = nullptr;
+const char* programm = "";
+
+void BeimVerbinden(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+    if (typ != QtFatalMsg) {
+        zurueckgehalten.push_back({typ, kontext.category, kontext.file, kontext.function, kontext.line, text});
+        return;
+    }
+    QByteArray anzeige = qgetenv("DISPLAY");
+    if (anzeige.isEmpty()) anzeige = qgetenv("WAYLAND_DISPLAY");
+    bool verbindung = false;
+    for (const Meldung& m : zurueckgehalten)
+        verbindung = verbindung || m.text.contains("connect to display") || m.text.contains("wl_display");
+    if (verbindung)
+        std::fprintf(stderr, "%s: cannot open display %s; start it on a desktop, or under Xvfb: xvfb-run %s\n",
+                     programm, anzeige.constData(), programm);
+    else
+        std::fprintf(stderr, "%s: %s\n", programm, qPrintable(text.section('\n', 0, 0)));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void Weitergeben() {
+    qInstallMessageHandler(weiter);
+    for (const Meldung& m : zurueckgehalten) {
+        const QMessageLogContext kontext(m.datei.constData(), m.zeile, m.funktion.constData(), m.kategorie.constData());
+        qt_message_output(m.typ, kontext, m.text);
+    }
+    zurueckgehalten.clear();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Without a display Qt would abort with a long message.
@@ -21,7 +67,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no display; start it on a desktop, or under Xvfb: xvfb-run %s\n", argv[0], argv[0]);
         return 2;
     }
+    programm = argv[0];
+    weiter = qInstallMessageHandler(BeimVerbinden);
     QApplication app(argc, argv);
+    Weitergeben();
     // The engine seeds its generator from the clock and starts with Rechnet
     // cleared.
     zorvan::Engine engine;

@@ -38,6 +38,9 @@ struct Analysestand {
     // move so far, then the moves the search expects behind it.
     std::array<std::uint8_t, Halbzuege> Hauptvariante{};
     std::uint8_t HVarLaenge = 0;
+    // Moves played in this game: 0 outside a search is a new game, whose
+    // display shows no figures of the game before.
+    Ganzzahl PartieLaenge = 0;
 
     bool operator==(const Analysestand&) const = default;
 };

@@ -10,9 +10,9 @@ namespace zorvan {
 static_assert(sizeof(Engine) + Bewertungscache::Bytes < std::size_t{64} << 20, "the whole engine stays under 64 MB");
 
 namespace {
-// The first word of p's block that starts a line of 64 bytes (the block
-// has 7 words to spare).
-std::uint64_t* AufLinie(std::uint64_t* p) {
+// The first word of the allocation p that starts a 64-byte block (the
+// allocation has 7 words to spare).
+std::uint64_t* AufBlock(std::uint64_t* p) {
     const auto adresse = reinterpret_cast<std::uintptr_t>(p);
     return p + (64 - adresse % 64) % 64 / sizeof(std::uint64_t);
 }
@@ -20,7 +20,7 @@ std::uint64_t* AufLinie(std::uint64_t* p) {
 
 // Zeroed here, so that the first computer move does not pay for it.
 Bewertungscache::Bewertungscache()
-    : speicher_(std::make_unique<std::uint64_t[]>(TafelWorte + 7)), tafel_(AufLinie(speicher_.get())) {}
+    : speicher_(std::make_unique<std::uint64_t[]>(TafelWorte + 7)), tafel_(AufBlock(speicher_.get())) {}
 
 void Bewertungscache::Leeren() {
     if (!leer_) std::fill_n(tafel_, TafelWorte, std::uint64_t{0});

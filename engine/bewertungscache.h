@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,16 +31,15 @@ namespace zorvan {
 class Bewertungscache {
 public:
     // One entry per node right above the leaves: its position, and the
-    // score of every child leaf the search has evaluated there. At level 12
-    // from the empty 7 x 6 board such a node is met 4.6 times on average,
-    // and one entry serves all its leaves with a single fetch from memory;
-    // keyed by the leaves, a search would evaluate 146 000 positions
-    // instead of 186 000, but fetch twice as often.
+    // score of every child leaf the search has evaluated there. Such a node
+    // is met several times in one computer move, and one entry serves all
+    // its leaves with a single fetch from memory; keyed by the leaves, the
+    // search would evaluate a little less but fetch about twice as often.
     //
     // 2 MB: 65 536 entries of 32 bytes on boards of one word (7 x 6, 7 x 7),
-    // 32 768 of 64 bytes on 9 x 8. At level 12 from the empty board one
-    // search meets about 64 000 distinct such nodes on 7 x 6; a larger
-    // table hardly gains there and waits longer for memory.
+    // 32 768 of 64 bytes on 9 x 8. That holds the nodes of a level-12
+    // search on 7 x 6; a larger table hardly gains there and waits longer
+    // for memory.
     static constexpr std::size_t TafelWorte = std::size_t{1} << 18;
     static constexpr std::size_t Bytes = TafelWorte * sizeof(std::uint64_t);
 
@@ -69,7 +69,17 @@ public:
     // The key of a position: Rot's stones, and above the stones of every
     // column one marker bit, so that the height is part of it. With Gelb's
     // stones being the rest below the marker, this is the whole position
-    // in as many words as one colour's board.
+    // in as many words as one colour's board. On 7 x 6 after the moves 4,
+    // 4, 3 (bit numbers as drawn in bitbrett.h):
+    //
+    //     position          key
+    //     . . . . . . .     . . . 1 . . .    row 3
+    //     . . . G . . .     . . 1 0 . . .    row 2
+    //     . . R R . . .     1 1 1 1 1 1 1    row 1
+    //
+    // that is bits 0, 7, 14, 15, 21, 23, 28, 35 and 42: the markers of the
+    // empty columns in row 1, Rot's stones 14 and 21, the markers 15 and 23
+    // above columns 3 and 4; Gelb's stone (22) lies below a marker.
     template <int N>
     struct Schluessel {
         std::uint64_t w[N];
@@ -81,12 +91,20 @@ public:
     // ahead of its use by Vorladen.
     template <int N>
     std::uint64_t* Eintrag(const Schluessel<N>& k) const;
-    // A key with its entry, as a node hands them to its child.
+    // A key with its entry, as a node hands them to its child; no entry
+    // (null) where the cache is off.
     template <int N>
     struct Platz {
         Schluessel<N> schluessel;
         std::uint64_t* eintrag;
     };
+    // The key with its entry, which is on its way from memory from now on.
+    template <int N>
+    Platz<N> Anfordern(const Schluessel<N>& k) const {
+        const Platz<N> p{k, Eintrag(k)};
+        Vorladen<N>(p.eintrag);
+        return p;
+    }
     template <int N>
     static void Vorladen(const std::uint64_t* eintrag) {
 #if defined(__GNUC__)
@@ -94,7 +112,7 @@ public:
         // statement reads it.
         asm volatile("" : : "r"(eintrag));
         // Entries are aligned to their size, a power of two of at most
-        // N + 5 words: one line of 64 bytes up to three words of board.
+        // N + 5 words: one 64-byte block up to three words of board.
         __builtin_prefetch(eintrag);
         if constexpr (N + 5 > 8) __builtin_prefetch(eintrag + 8);
 #else
@@ -108,7 +126,8 @@ public:
     // plies above the leaves fetches its next child's entry with it while
     // it searches the child before, so the child finds its entry at hand.
     template <int N>
-    static Schluessel<N> Kind(Schluessel<N> k, int zelle, Zelle amZug) {
+    static Schluessel<N> NachZug(Schluessel<N> k, int zelle, Zelle amZug) {
+        assert((k.w[zelle >> 6] >> (zelle & 63) & 1) && "zelle holds its column's marker");
         if (amZug == Gelb) k.w[zelle >> 6] &= ~(std::uint64_t{1} << (zelle & 63));
         k.w[(zelle + 1) >> 6] |= std::uint64_t{1} << ((zelle + 1) & 63);
         return k;
@@ -123,12 +142,16 @@ public:
     // entry, if it is known, and entering it.
     template <int N>
     static bool Lesen(const std::uint64_t* eintrag, int c, Ganzzahl& wert) {
+        assert(eintrag[N] != 0 && "an open entry");
+        assert(c >= 1 && c <= MaxSpalten);
         const std::uint16_t roh = Feld<N>(eintrag, c);
         wert = static_cast<Ganzzahl>(static_cast<std::int16_t>(roh));
         return roh != Unbekannt;
     }
     template <int N>
     static void Schreiben(std::uint64_t* eintrag, int c, Ganzzahl wert) {
+        assert(eintrag[N] != 0 && "an open entry");
+        assert(c >= 1 && c <= MaxSpalten && wert > -Unendlich && wert < Unendlich);
         const auto roh = static_cast<std::uint16_t>(static_cast<std::int16_t>(wert));
         std::memcpy(reinterpret_cast<unsigned char*>(eintrag + N + 1) + 2 * (c - 1), &roh, sizeof roh);
     }
@@ -136,8 +159,14 @@ public:
 private:
     // An entry is N words of key, one word of tag (generation and side to
     // move; 0 in an entry never written) and four 16-bit leaf scores a word
-    // for columns 1..16. Every score fits in 16 bits; the one that never
-    // occurs marks a leaf not yet evaluated.
+    // for columns 1..16, rounded up to a power of two of words. Every score
+    // fits in 16 bits; the one that never occurs marks a leaf not yet
+    // evaluated. On 7 x 6 (N = 1, 32 bytes):
+    //
+    //     word 0    the key
+    //     word 1    generation << 1 | side to move
+    //     word 2    the scores after a stone in column 1, 2, 3, 4
+    //     word 3    ... in column 5, 6, 7; one field unused
     static constexpr std::uint16_t Unbekannt = 0x8000;
     static constexpr std::uint64_t AlleUnbekannt = 0x8000800080008000ull;
 
@@ -153,14 +182,14 @@ private:
     std::uint64_t Marke(Zelle amZug) const { return std::uint64_t{generation_} << 1 | amZug; }
 
     std::unique_ptr<std::uint64_t[]> speicher_;
-    std::uint64_t* tafel_;          // speicher_ aligned to a line of 64 bytes
+    std::uint64_t* tafel_;          // speicher_ aligned to a 64-byte block
     std::uint32_t generation_ = 0;  // 0 marks an entry never written
     bool leer_ = true;              // no entry written since the last clearing
     bool aktiv_ = false;
 
     // Layout for the board size the table was last used with.
     int spalten_ = 0, zeilen_ = 0;
-    int eintragWorte_ = 4;     // a power of two, so an entry never straddles more lines than it must
+    int eintragWorte_ = 4;     // a power of two, so an entry never straddles more 64-byte blocks than it must
     int eintragBits_ = 16;     // log2 of the number of entries
     BitBrett::Worte unten_{};  // row 1 of every column
 };
@@ -188,6 +217,7 @@ inline std::uint64_t* Bewertungscache::Eintrag(const Schluessel<N>& k) const {
 
 template <int N>
 inline void Bewertungscache::Oeffnen(std::uint64_t* p, const Schluessel<N>& k, Zelle amZug) {
+    assert(aktiv_ && p == Eintrag(k) && amZug != Leer);
     const std::uint64_t marke = Marke(amZug);
     bool gleich = p[N] == marke;
     for (int i = 0; i < N; ++i) gleich &= p[i] == k.w[i];

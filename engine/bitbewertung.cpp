@@ -8,10 +8,7 @@
 #include "bewertung.h"
 #include "bitworte.h"
 #include "engine.h"
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define ZV_POPCNT_WAHL 1
-#endif
+#include "groessen.h"
 
 namespace zorvan {
 
@@ -115,7 +112,7 @@ ZV_INLINE int Letzter(Bits<N> t, Schluessel schluessel) {
 template <int N, int S0>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
     using B = Bits<N>;
-    const int S = S0 != 0 ? S0 : b.stride_;
+    const int S = Stride<S0>(b.stride_);
     const int kH = S, kF = S - 1, kL = S + 1;
     const B rot = Laden<N>(b.steine_[Rot]);
     const B gelb = Laden<N>(b.steine_[Gelb]);
@@ -266,27 +263,10 @@ __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zell
 BitBrett::Bewerter BitBrett::Waehlen() const {
 #if defined(ZV_POPCNT_WAHL)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("popcnt")) {
-        // The menu's sizes with their stride built in: shifts by constants.
-        if (spalten_ == 7 && zeilen_ == 6) return MitPopcnt<1, 7>;
-        if (spalten_ == 7 && zeilen_ == 7) return MitPopcnt<1, 8>;
-        if (spalten_ == 9 && zeilen_ == 8) return MitPopcnt<2, 9>;
-        switch (worte_) {
-        case 1: return MitPopcnt<1, 0>;
-        case 2: return MitPopcnt<2, 0>;
-        case 3: return MitPopcnt<3, 0>;
-        case 4: return MitPopcnt<4, 0>;
-        default: return MitPopcnt<5, 0>;
-        }
-    }
+    if (__builtin_cpu_supports("popcnt"))
+        return NachGroesse(spalten_, zeilen_, []<int N, int S0>() -> Bewerter { return MitPopcnt<N, S0>; });
 #endif
-    switch (worte_) {
-    case 1: return Allgemein<1, 0>;
-    case 2: return Allgemein<2, 0>;
-    case 3: return Allgemein<3, 0>;
-    case 4: return Allgemein<4, 0>;
-    default: return Allgemein<5, 0>;
-    }
+    return NachGroesse(spalten_, zeilen_, []<int N, int S0>() -> Bewerter { return Allgemein<N, S0>; });
 }
 Ganzzahl Engine::BitBewertung() {
     const std::int32_t w = bits_.Bewerten(AmZug, ObenVerliert, Halbzug);

@@ -5,16 +5,30 @@
 //
 // Layout: column by column, with one always-empty sentinel bit above the
 // top row of every column. Cell (c, r) is bit (c - 1) * S + (r - 1) with the
-// stride S = Zeilen + 1. Neighbours are then fixed offsets (up 1, right S,
-// up-right S + 1, down-right S - 1), and a step off the board always lands
-// on a sentinel, below bit 0 or beyond the last column: bits that are never
-// set. A pattern whose cells are combined from its anchor outwards is
-// therefore killed by its first cell off the board.
+// stride S = Zeilen + 1. On 7 x 6 (S = 7):
+//
+//               column  1   2   3   4   5   6   7
+//     sentinel          6  13  20  27  34  41  48
+//     row 6             5  12  19  26  33  40  47
+//     row 5             4  11  18  25  32  39  46
+//     row 4             3  10  17  24  31  38  45
+//     row 3             2   9  16  23  30  37  44
+//     row 2             1   8  15  22  29  36  43
+//     row 1             0   7  14  21  28  35  42
+//                       (bits 49..63 lie beyond column 7)
+//
+// Neighbours are then fixed offsets (up 1, right S, up-right S + 1,
+// down-right S - 1), and a step off the board always lands on a sentinel,
+// below bit 0 or beyond the last column: bits that are never set. A
+// pattern whose cells are combined from its anchor outwards is therefore
+// killed by its first cell off the board.
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
+#include "groessen.h"
 #include "typen.h"
 
 namespace zorvan {
@@ -43,7 +57,8 @@ public:
     // stride S0, so that the cell's bit and word are plain arithmetic.
     template <int N = MaxWorte, int S0 = 0>
     void Setzen(int spalte, int zeile, Zelle farbe) {
-        const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
+        assert(spalte >= 1 && spalte <= spalten_ && zeile >= 1 && zeile <= zeilen_ && farbe != Leer);
+        const int b = (spalte - 1) * Stride<S0>(stride_) + zeile - 1;
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] |= Bit(b);
         spielbar_[w] &= ~Bit(b);
@@ -52,7 +67,8 @@ public:
     }
     template <int N = MaxWorte, int S0 = 0>
     void Entfernen(int spalte, int zeile, Zelle farbe) {
-        const int b = (spalte - 1) * (S0 != 0 ? S0 : stride_) + zeile - 1;
+        assert(spalte >= 1 && spalte <= spalten_ && zeile >= 1 && zeile <= zeilen_ && farbe != Leer);
+        const int b = (spalte - 1) * Stride<S0>(stride_) + zeile - 1;
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] &= ~Bit(b);
         spielbar_[w] |= Bit(b);
@@ -94,7 +110,8 @@ private:
     Bewerter Waehlen() const;
 
     // --- Position ---
-    // Indexed by cell code; the Leer entry is never read, it only keeps a
+    // Indexed by cell code. The Leer entry is never read; Setzen and
+    // Entfernen assert a colour, and without asserts the entry keeps a
     // removal of an empty cell harmless.
     std::array<Worte, 3> steine_{};
     Worte spielbar_{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "bitbrett.h"
@@ -69,6 +70,7 @@ ZV_INLINE bool Hat(Bits<N> a, int b) {
 // Bit p of the result is bit p - k of a (0 < k < 64).
 template <int N>
 ZV_INLINE Bits<N> Hoch(Bits<N> a, int k) {
+    assert(0 < k && k < 64);
     Bits<N> r;
     for (int i = N - 1; i > 0; --i) r.w[i] = (a.w[i] << k) | (a.w[i - 1] >> (64 - k));
     r.w[0] = a.w[0] << k;
@@ -77,6 +79,7 @@ ZV_INLINE Bits<N> Hoch(Bits<N> a, int k) {
 // Bit p of the result is bit p + k of a (0 < k < 64).
 template <int N>
 ZV_INLINE Bits<N> Runter(Bits<N> a, int k) {
+    assert(0 < k && k < 64);
     Bits<N> r;
     for (int i = 0; i < N - 1; ++i) r.w[i] = (a.w[i] >> k) | (a.w[i + 1] << (64 - k));
     r.w[N - 1] = a.w[N - 1] >> k;
@@ -134,11 +137,13 @@ ZV_INLINE bool Irgend(Bits<2> a) {
 }
 template <>
 ZV_INLINE Bits<2> Hoch(Bits<2> a, int k) {
+    assert(0 < k && k < 64);
     const V2 unten = __builtin_shufflevector(a.w, V2{0, 0}, 2, 0);  // {0, a0}
     return {(a.w << k) | (unten >> (64 - k))};
 }
 template <>
 ZV_INLINE Bits<2> Runter(Bits<2> a, int k) {
+    assert(0 < k && k < 64);
     const V2 oben = __builtin_shufflevector(a.w, V2{0, 0}, 1, 2);  // {a1, 0}
     return {(a.w >> k) | (oben << (64 - k))};
 }

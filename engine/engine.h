@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <random>
 #include <string_view>
@@ -155,7 +156,8 @@ public:
 
     // A stone for AmZug into column spalte as a person plays it: Brett and
     // Hoehe, the record, the drop animation and the game-over test, then the
-    // side to move flips. The caller checks room and SpielEnde first.
+    // side to move flips. The column must have room; the front ends also
+    // refuse a move after the end of the game, which MenschZug would play.
     void MenschZug(int spalte, bool blinken = true);
 
     // --- Evaluation ---
@@ -211,10 +213,12 @@ public:
     const BitBrett& Bits() const { return bits_; }
 
 private:
-    // Make and unmake by column: the stone of AmZug onto column c, and the
-    // top stone of column c off again (N and S0 as for BitBrett::Setzen).
+    // Make and unmake by column: the stone of AmZug onto column c, which
+    // has room, and the top stone of column c, the last move's, off again
+    // (N and S0 as for BitBrett::Setzen).
     template <int N = BitBrett::MaxWorte, int S0 = 0>
     void Setze(int c) {
+        assert(c >= 1 && c <= Spalten && Hoehe[c] < Zeilen);
         ++Halbzug;
         const int r = ++Hoehe[c];
         Brett[c][r] = AmZug;
@@ -223,6 +227,7 @@ private:
     }
     template <int N = BitBrett::MaxWorte, int S0 = 0>
     void Nimm(int c) {
+        assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && Brett[c][Hoehe[c]] == Gegner(AmZug));
         --Halbzug;
         const int r = Hoehe[c]--;
         bits_.Entfernen<N, S0>(c, r, Brett[c][r]);
@@ -230,6 +235,18 @@ private:
         AmZug = Gegner(AmZug);
     }
     void KopiereHVarSpalte(int spalte);
+    // KopiereHVarSpalte for a child that is a leaf of this node: its row is
+    // empty, so the principal variation is the move alone; only a leaf that
+    // the top-row rule ended keeps its row as it was, and that is copied.
+    void KopiereHVarBlatt(int spalte, bool oben) {
+        if (oben) {
+            KopiereHVarSpalte(spalte);
+            return;
+        }
+        const int h = Halbzug;
+        Hauptvariante[h][h] = static_cast<Ganzzahl>(spalte);
+        Hauptvariante[h][h + 1] = 0;
+    }
 
     // The plain and the fast search below the root, and the one of them
     // that Schnell chooses; none of them rebuilds the mirror.
@@ -237,28 +254,47 @@ private:
     Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     // The fast search (schnellsuche.cpp) for boards of N words and, when
     // not 0, the stride S0; AlphaBetaSchnell picks the variant for the
-    // mirror's size. VorBlaettern is it at depth 1 with its leaves in
-    // place; it takes depth only to fit the others (it is always 1), and
-    // the key and entry of its position in the cache when the parent has
-    // them.
+    // mirror's size. SucheUeberBlaettern is its node right above the leaves
+    // (depth 1), with its leaves searched in place; hier is the node's key
+    // and cache entry when the parent has them.
     template <int N, int S0>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     template <int N, int S0>
-    Ganzzahl VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth,
-                          const Bewertungscache::Platz<N>* platz = nullptr);
+    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {});
+    // What every node of the fast search does before its moves; true when
+    // the node ends there, with its score in wert.
+    template <int N, int S0, bool UeberBlaettern = false>
+    bool EndetSofort(Ganzzahl depth, Ganzzahl& wert);
+    // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
+    // seen from their parent: Blatt an ordinary one (eintrag is the
+    // parent's cache entry, or null), BlattOben one that the top-row rule
+    // ends.
+    template <int N, int S0>
+    Ganzzahl Blatt(int c, std::uint64_t* eintrag);
+    template <int N, int S0>
+    Ganzzahl BlattOben(int c);
     // Whether the move that led to this node made a line of four.
     template <int N, int S0>
     bool ReiheNachZug() const;
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+        assert(alpha < beta);
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
     }
     // The value of the child one ply down, seen from this node: the negamax
     // step of every search, written once. Suche is a search member taking
-    // (alpha, beta, depth) and then mehr.
-    template <auto Suche, typename... Mehr>
-    Ganzzahl Kind(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Mehr... mehr) {
-        return static_cast<Ganzzahl>(-(this->*Suche)(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha),
-                                                     static_cast<Ganzzahl>(depth - 1), mehr...));
+    // (alpha, beta) and then the rest: the child's depth, and what else it
+    // takes.
+    template <auto Suche, typename... Rest>
+    Ganzzahl Kind(Ganzzahl alpha, Ganzzahl beta, Rest... rest) {
+        return static_cast<Ganzzahl>(
+            -(this->*Suche)(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha), rest...));
+    }
+    // A move that cut off at this ply becomes its first killer, the first
+    // one its second.
+    void KillerMerken(int spalte) {
+        const int h = Halbzug;
+        Killer[h][1] = Killer[h][0];
+        Killer[h][0] = static_cast<Ganzzahl>(spalte);
     }
     // The evaluation inside the fast search: StellungsbewertungSchnell
     // without its check of the mirror.
@@ -274,23 +310,23 @@ private:
     // after) or at the end of the root move changes nothing the search
     // does.
     void NachrichtenJetzt(int eigene = 0) {
-        frist_ = fenster_->NachrichtenVerarbeiten(eigene + Knoten - gemeldet_);
+        nachrichtenAbstand_ = fenster_->NachrichtenVerarbeiten(eigene + Knoten - gemeldet_);
         gemeldet_ = Knoten;
     }
     void NachrichtenMelden() {
-        if (Knoten - gemeldet_ >= frist_) NachrichtenJetzt();
+        if (Knoten - gemeldet_ >= nachrichtenAbstand_) NachrichtenJetzt();
     }
     void NachrichtenNachholen() {
         if (Knoten != gemeldet_) NachrichtenJetzt();
     }
 
     Fenster* fenster_;
-    std::int32_t gemeldet_ = 0;  // Knoten at the last message processing
-    std::int32_t frist_ = 1;     // nodes the window lets pass before the next call
+    std::int32_t gemeldet_ = 0;            // Knoten at the last message processing
+    std::int32_t nachrichtenAbstand_ = 1;  // nodes the window lets pass before the next call
     // Nodes up to this ply test both colours for a line, as their parent
     // was not searched: the root driver's children (ply 1), or the node
     // AlphaBeta was called for.
-    Ganzzahl ganzBis_ = 0;
+    Ganzzahl beideFarbenBis_ = 0;
     BitBrett bits_;
     Bewertungscache cache_;  // the fast search's leaf scores of this computer move
     // Columns 1..Spalten by falling Spaltenwert, the lower column first

@@ -118,6 +118,7 @@ Spielausgang Engine::Ausgang() const {
 }
 
 void Engine::MenschZug(int spalte, bool blinken) {
+    assert(spalte >= 1 && spalte <= Spalten && Hoehe[spalte] < Zeilen);
     const int r = ++Hoehe[spalte];
     Brett[spalte][r] = AmZug;
     bits_.Setzen(spalte, r, AmZug);

@@ -6,12 +6,16 @@
 //   evaluation, and of the side that just moved only (ReiheNachZug);
 // - the nodes right above the leaves search their leaves in place, with
 //   the evaluation cache: one entry per node holds its leaves' scores, and
-//   the node above fetches it from memory ahead of its use;
+//   the node above fetches it from memory ahead of its use
+//   (ZugfolgeMitVorladen);
 // - the window is called only as often as it asks (NachrichtenMelden);
 // - all of it compiled per board width in words (and per preset stride).
 // The ply's entries of Zugliste are not written; nothing reads them below
 // the root.
+#include <cassert>
+
 #include "engine.h"
+#include "groessen.h"
 #include "vierer.h"
 #include "zugfolge.h"
 
@@ -23,170 +27,67 @@ ZV_INLINE bool Engine::ReiheNachZug() const {
     // the search never looked at. Any other node's parent had no line of
     // either colour (it would have returned), so a line can only be the
     // last move's.
-    return Halbzug <= ganzBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
+    return Halbzug <= beideFarbenBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
 }
 
-template <int N, int S0>
-Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+// As AlphaBetaEinfach begins: the top-row rule, the node's count and its
+// empty principal variation, then the end of the search here, at a leaf,
+// at a line of four or at a stop request. A node right above the leaves
+// (UeberBlaettern) is never a leaf itself: its callers see to that.
+template <int N, int S0, bool UeberBlaettern>
+ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
     const int h = Halbzug;
-    if (ObenVerliert && bits_.ObenBelegt())
-        return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
-
+    if (ObenVerliert && bits_.ObenBelegt()) {
+        wert = static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
+        return true;
+    }
     ++Knoten;
     Hauptvariante[h][h] = 0;
-    if (depth == 0 || h >= TiefsterHalbzug) {
-        const Ganzzahl e = BitBewertung();
+    if (!UeberBlaettern && (depth == 0 || h >= TiefsterHalbzug)) {
+        wert = BitBewertung();
         NachrichtenMelden();
-        return e;
+        return true;
     }
     // Inside the tree the score is returned only when a line stands (the
     // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
     // or when a stop request has come in; the messages cannot change it, so
     // it is computed only in those cases.
     const bool reihe = ReiheNachZug<N, S0>();
-    const Ganzzahl e = reihe ? BitBewertung() : 0;
+    wert = reihe ? BitBewertung() : 0;
     NachrichtenMelden();
-    if (reihe) return e;
-    if (Abbruch) return BitBewertung();
+    if (reihe) return true;
+    if (Abbruch) {
+        wert = BitBewertung();
+        return true;
+    }
+    return false;
+}
 
-    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    // Two plies above the leaves, every child finds its cache entry
-    // fetched while the child before it was searched.
-    const bool vorblaetter = depth == 2 && h + 1 < TiefsterHalbzug;
-    const bool vorladen = vorblaetter && cache_.Aktiv();
-    const int stride = S0 != 0 ? S0 : Zeilen + 1;
-    const auto hier = vorladen ? cache_.SchluesselVon<N>(bits_) : Bewertungscache::Schluessel<N>{};
-    using Platz = Bewertungscache::Platz<N>;
-    // The child's key and entry, handed to it with the entry on its way.
-    const auto platz = [&](int spalte) {
-        Platz p{Bewertungscache::Kind(hier, (spalte - 1) * stride + Hoehe[spalte], AmZug), nullptr};
-        p.eintrag = cache_.Eintrag(p.schluessel);
-        cache_.Vorladen<N>(p.eintrag);
-        return p;
-    };
+template <int N, int S0>
+Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    Ganzzahl wert;
+    if (EndetSofort<N, S0>(depth, wert)) return wert;
+
+    const int h = Halbzug;
+    const bool ueberBlaettern = depth == 2 && h + 1 < TiefsterHalbzug;  // the children are SucheUeberBlaettern
+    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, ueberBlaettern && cache_.Aktiv(), wertfolge_, rang_,
+                                     Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     int c = folge.Naechste();
-    Platz jetzt{};
-    if (vorladen && c) jetzt = platz(c);
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
-        const int danach = folge.Naechste();
-        Platz spaeter{};
-        if (vorladen && danach) spaeter = platz(danach);
         Setze<N, S0>(c);
-        const Ganzzahl v = vorblaetter
-                               ? Kind<&Engine::VorBlaettern<N, S0>>(alpha, beta, depth, vorladen ? &jetzt : nullptr)
-                               : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth);
+        const Ganzzahl v = ueberBlaettern ? Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz())
+                                          : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
         Nimm<N, S0>(c);
         if (v > best) {
             best = v;
             if (v >= beta) {
                 KopiereHVarSpalte(c);
-                Killer[h][1] = Killer[h][0];
-                Killer[h][0] = static_cast<Ganzzahl>(c);
+                KillerMerken(c);
                 break;
             }
             if (v > alpha) {
                 KopiereHVarSpalte(c);
-                alpha = v;
-            }
-        }
-        c = danach;
-        jetzt = spaeter;
-    }
-    return best;
-}
-
-// SchnellSuche at depth 1 and its leaves at depth 0: most nodes of a search
-// are these.
-template <int N, int S0>
-Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl, const Bewertungscache::Platz<N>* platz) {
-    const int h = Halbzug;
-    if (ObenVerliert && bits_.ObenBelegt())
-        return static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
-
-    ++Knoten;
-    Hauptvariante[h][h] = 0;
-    // This node's key and entry in the cache, from the parent or found
-    // here; the entry is on its way from memory while the move order is
-    // set up and the board is tested for a line.
-    const bool gemerkt = cache_.Aktiv();
-    Bewertungscache::Platz<N> hier{};
-    if (platz) {
-        hier = *platz;
-    } else if (gemerkt) {
-        hier.schluessel = cache_.SchluesselVon<N>(bits_);
-        hier.eintrag = cache_.Eintrag(hier.schluessel);
-        cache_.Vorladen<N>(hier.eintrag);
-    }
-    std::uint64_t* const eintrag = hier.eintrag;
-
-    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    // As in SchnellSuche: the score only when a line stands or a stop
-    // request has come in.
-    const bool reihe = ReiheNachZug<N, S0>();
-    const Ganzzahl e = reihe ? BitBewertung() : 0;
-    NachrichtenMelden();
-    if (reihe) return e;
-    if (Abbruch) return BitBewertung();
-    if (gemerkt) cache_.Oeffnen(eintrag, hier.schluessel, AmZug);
-
-    int c = folge.Naechste();
-    Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
-    const int hk = h + 1;
-    const Zelle amZugKind = Gegner(AmZug);
-    while (c) {
-        // The leaf: SchnellSuche at depth 0. Its score takes only the
-        // bitboards with the stone on them, and none at all when the cache
-        // holds it, so Brett, Hoehe and the side to move stay as they are.
-        // This node has no line and no stone in the top row, so the leaf
-        // has a line only through this stone, and a stone in the top row
-        // exactly when this one goes there.
-        Ganzzahl v;
-        const int r = Hoehe[c] + 1;
-        const bool oben = ObenVerliert && r == Zeilen;
-        if (oben) {
-            bits_.Setzen<N, S0>(c, r, AmZug);
-            v = static_cast<Ganzzahl>(vierer::HatFarbe<N, S0>(bits_, AmZug) ? Gewinnwert(hk) : -Gewinnwert(hk));
-            bits_.Entfernen<N, S0>(c, r, AmZug);
-        } else {
-            Ganzzahl w;
-            if (!gemerkt || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
-                bits_.Setzen<N, S0>(c, r, AmZug);
-                std::int32_t roh = bits_.Bewerten(amZugKind, ObenVerliert, hk);
-                bits_.Entfernen<N, S0>(c, r, AmZug);
-                if (roh == BitBrett::BeideFarben) {  // the plain scan decides, on Brett
-                    Setze(c);
-                    roh = Stellungsbewertung();
-                    Nimm(c);
-                }
-                w = static_cast<Ganzzahl>(roh);
-                if (gemerkt) Bewertungscache::Schreiben<N>(eintrag, c, w);
-            }
-            ++Knoten;  // told of with the next node
-            Hauptvariante[hk][hk] = 0;
-            v = static_cast<Ganzzahl>(-w);
-        }
-
-        if (v > best) {
-            best = v;
-            // The leaf's line is empty, unless the top-row rule ended it
-            // and left the row as it was.
-            const auto linie = [&] {
-                if (oben) {
-                    KopiereHVarSpalte(c);
-                } else {
-                    Hauptvariante[h][h] = static_cast<Ganzzahl>(c);
-                    Hauptvariante[h][hk] = 0;
-                }
-            };
-            if (v >= beta) {
-                linie();
-                Killer[h][1] = Killer[h][0];
-                Killer[h][0] = static_cast<Ganzzahl>(c);
-                break;
-            }
-            if (v > alpha) {
-                linie();
                 alpha = v;
             }
         }
@@ -195,23 +96,88 @@ Ganzzahl Engine::VorBlaettern(Ganzzahl alpha, Ganzzahl beta, Ganzzahl, const Bew
     return best;
 }
 
+// SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
+// nodes of a search are these and their leaves.
+template <int N, int S0>
+Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier) {
+    assert(Halbzug < TiefsterHalbzug);
+    Ganzzahl wert;
+    if (EndetSofort<N, S0, true>(1, wert)) return wert;
+    // This node's entry in the cache, as the parent fetched it or found
+    // here.
+    if (!hier.eintrag && cache_.Aktiv()) hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
+    if (hier.eintrag) cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
+
+    const int h = Halbzug;
+    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    int c = folge.Naechste();
+    Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
+    while (c) {
+        // This node has no stone in the top row, so the leaf has one
+        // exactly when this stone goes there.
+        const bool oben = ObenVerliert && Hoehe[c] + 1 == Zeilen;
+        const Ganzzahl v = oben ? BlattOben<N, S0>(c) : Blatt<N, S0>(c, hier.eintrag);
+        if (v > best) {
+            best = v;
+            if (v >= beta) {
+                KopiereHVarBlatt(c, oben);
+                KillerMerken(c);
+                break;
+            }
+            if (v > alpha) {
+                KopiereHVarBlatt(c, oben);
+                alpha = v;
+            }
+        }
+        c = folge.Naechste();
+    }
+    return best;
+}
+
+// SchnellSuche at depth 0 in the leaf's place. Its score takes only the
+// bitboards with the stone on them, and none at all when the cache holds
+// it, so Brett, Hoehe and the side to move stay as they are. The parent has
+// no line, so the leaf has one only through this stone.
+template <int N, int S0>
+ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag) {
+    const int hk = Halbzug + 1;
+    Ganzzahl w;
+    if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
+        const int r = Hoehe[c] + 1;
+        bits_.Setzen<N, S0>(c, r, AmZug);
+        std::int32_t roh = bits_.Bewerten(Gegner(AmZug), ObenVerliert, hk);
+        bits_.Entfernen<N, S0>(c, r, AmZug);
+        if (roh == BitBrett::BeideFarben) {  // the plain scan decides, on Brett
+            Setze(c);
+            roh = Stellungsbewertung();
+            Nimm(c);
+        }
+        w = static_cast<Ganzzahl>(roh);
+        if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
+    }
+    ++Knoten;  // told of with the next node
+    Hauptvariante[hk][hk] = 0;
+    return static_cast<Ganzzahl>(-w);
+}
+
+// The leaf after a stone in the top row: the top-row rule ends it before
+// it is counted, a loss for the stone's side unless the stone completed a
+// line.
+template <int N, int S0>
+ZV_INLINE Ganzzahl Engine::BlattOben(int c) {
+    const int hk = Halbzug + 1;
+    bits_.Setzen<N, S0>(c, Zeilen, AmZug);
+    const bool reihe = vierer::HatFarbe<N, S0>(bits_, AmZug);
+    bits_.Entfernen<N, S0>(c, Zeilen, AmZug);
+    return static_cast<Ganzzahl>(reihe ? Gewinnwert(hk) : -Gewinnwert(hk));
+}
+
 // The variant for the bitboards' size.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    const auto suche = [&]<int N, int S0>() {
-        return depth == 1 && Halbzug < TiefsterHalbzug ? VorBlaettern<N, S0>(alpha, beta, depth)
+    return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
+        return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta)
                                                        : SchnellSuche<N, S0>(alpha, beta, depth);
-    };
-    const int spalten = bits_.Spalten(), zeilen = bits_.Zeilen();
-    if (spalten == 7 && zeilen == 6) return suche.operator()<1, 7>();
-    if (spalten == 9 && zeilen == 8) return suche.operator()<2, 9>();
-    if (spalten == 7 && zeilen == 7) return suche.operator()<1, 8>();
-    switch ((spalten * (zeilen + 1) + 63) / 64) {
-    case 1: return suche.operator()<1, 0>();
-    case 2: return suche.operator()<2, 0>();
-    case 3: return suche.operator()<3, 0>();
-    case 4: return suche.operator()<4, 0>();
-    default: return suche.operator()<5, 0>();
-    }
+    });
 }
 
 }  // namespace zorvan

@@ -73,8 +73,8 @@ void Engine::KopiereHVarSpalte(int spalte) {
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Abgleichen();
     gemeldet_ = Knoten;
-    frist_ = 1;
-    ganzBis_ = Halbzug;
+    nachrichtenAbstand_ = 1;
+    beideFarbenBis_ = Halbzug;
     const Ganzzahl v = Unterbaum(alpha, beta, depth);
     NachrichtenNachholen();
     assert(SpiegelStimmt());
@@ -100,7 +100,7 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     bool schnitt = false;
     while (m >= 0) {
         ZugAusfuehren(m);
-        const Ganzzahl v = Kind<&Engine::AlphaBetaEinfach>(alpha, beta, depth);
+        const Ganzzahl v = Kind<&Engine::AlphaBetaEinfach>(alpha, beta, depth - 1);
         ZugZuruecknehmen(m);
         if (v > best) {
             best = v;
@@ -116,10 +116,7 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
         }
         m = NaechstbesterZug();
     }
-    if (schnitt) {
-        Killer[h][1] = Killer[h][0];
-        Killer[h][0] = Zugliste[m].Spalte;
-    }
+    if (schnitt) KillerMerken(Zugliste[m].Spalte);
     return best;
 }
 
@@ -153,8 +150,8 @@ void Engine::ComputerZug() {
     fenster_->Sanduhr(true);
     Knoten = 0;
     gemeldet_ = 0;
-    frist_ = 1;
-    ganzBis_ = 1;
+    nachrichtenAbstand_ = 1;
+    beideFarbenBis_ = 1;
     cache_.Beginnen(bits_, Hoehe);
     GeneriereZuege();
     const int n = ListenAnfang[1];
@@ -171,7 +168,7 @@ void Engine::ComputerZug() {
     // The root search of entry j in the window (a, b), as seen from the root.
     auto wurzel = [&](int j, Ganzzahl a, Ganzzahl b) {
         ZugAusfuehren(j);
-        const Ganzzahl v = Kind<&Engine::Unterbaum>(a, b, Iteration);
+        const Ganzzahl v = Kind<&Engine::Unterbaum>(a, b, Iteration - 1);
         NachrichtenNachholen();
         ZugZuruecknehmen(j);
         return v;
@@ -275,8 +272,9 @@ int Engine::HVarZeigen(std::array<std::uint8_t, Halbzuege>& spalten) const {
         const int c = k == 0 ? Zugliste[0].Spalte : Hauptvariante[0][k];
         if (c < 1 || c > Spalten || hoehe[c] >= Zeilen) break;
         spalten[n++] = static_cast<std::uint8_t>(c);
-        // A line or a full board ends the search's own line; only a stone
-        // in the top row under the top-row rule leaves more behind it.
+        // A line or a full board ends the search's own principal
+        // variation; only a stone in the top row under the top-row rule
+        // leaves more behind it.
         if (++hoehe[c] == Zeilen && ObenVerliert) break;
     }
     return n;
@@ -295,6 +293,7 @@ Analysestand Engine::Analyse(Suchphase phase) const {
     s.Knoten = Knoten;
     s.Rechenzeit = Rechenzeit;
     s.HVarLaenge = static_cast<std::uint8_t>(HVarZeigen(s.Hauptvariante));
+    s.PartieLaenge = PartieLaenge;
     return s;
 }
 

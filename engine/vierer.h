@@ -25,7 +25,7 @@ ZV_INLINE Bits<N> Anfaenge(Bits<N> x, int k) {
 // and either colour's.
 template <int N, int S0>
 ZV_INLINE bool HatFarbe(const BitBrett& b, Zelle farbe) {
-    const int s = S0 != 0 ? S0 : b.Zeilen() + 1;
+    const int s = Stride<S0>(b.Zeilen() + 1);
     const Bits<N> x = Laden<N>(b.Steine(farbe));
     return Irgend(Anfaenge(x, 1) | Anfaenge(x, s) | Anfaenge(x, s + 1) | Anfaenge(x, s - 1));
 }

@@ -4,14 +4,17 @@
 // principal variation's move, the first killer, the second killer (each
 // once, if it has room), then the other columns by falling column value,
 // the lower column first. Columns are picked one at a time, so a cut-off
-// skips the rest.
+// skips the rest. ZugfolgeMitVorladen hands each column out with its
+// child's cache entry already on its way from memory.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
 
+#include "bewertungscache.h"
 #include "engine.h"
+#include "groessen.h"
 
 namespace zorvan {
 
@@ -50,6 +53,53 @@ private:
     std::uint32_t rest_ = 0;
     std::uint8_t vorn_[3] = {};
     int vornAnzahl_ = 0, vornPos_ = 0;
+};
+
+// The move order of a node whose children are the nodes right above the
+// leaves: when vorladen (the cache serves the search), every column comes
+// with its child's key and cache entry (Platz), and the entry of the column
+// after it is fetched from memory while this one's child is searched, so
+// each child finds its entry at hand. Otherwise it is SchnelleZugfolge.
+template <int N, int S0>
+class ZugfolgeMitVorladen {
+public:
+    ZugfolgeMitVorladen(const Engine& e, const Bewertungscache& cache, bool vorladen,
+                        const std::array<std::uint8_t, MaxSpalten>& wertfolge,
+                        const std::array<std::uint8_t, MaxSpalten + 1>& rang, int hvar, int killer1, int killer2)
+        : e_(e), cache_(cache), folge_(e, wertfolge, rang, hvar, killer1, killer2), vorladen_(vorladen) {
+        if (vorladen_) hier_ = cache_.SchluesselVon<N>(e.Bits());
+        Vorausschauen();
+    }
+
+    // The next column to search; 0 when none is left.
+    int Naechste() {
+        const int c = danach_;
+        jetzt_ = spaeter_;
+        if (c) Vorausschauen();
+        return c;
+    }
+    // The key and entry of the child of the column Naechste gave last; no
+    // entry without vorladen.
+    const Bewertungscache::Platz<N>& Platz() const { return jetzt_; }
+
+private:
+    // The column after the current one, and its child's entry requested.
+    void Vorausschauen() {
+        danach_ = folge_.Naechste();
+        spaeter_ = {};
+        if (vorladen_ && danach_) {
+            const int zelle = (danach_ - 1) * Stride<S0>(e_.Zeilen + 1) + e_.Hoehe[danach_];
+            spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, zelle, e_.AmZug));
+        }
+    }
+
+    const Engine& e_;
+    const Bewertungscache& cache_;
+    SchnelleZugfolge folge_;
+    const bool vorladen_;
+    Bewertungscache::Schluessel<N> hier_{};  // this node's key
+    int danach_ = 0;                         // the column after the current one
+    Bewertungscache::Platz<N> jetzt_{}, spaeter_{};
 };
 
 }  // namespace zorvan

@@ -17,8 +17,8 @@ bool Engine::Zugwerte(Zugwertziel& ziel) {
     Halbzug = 0;
     Knoten = 0;
     gemeldet_ = 0;
-    frist_ = 1;
-    ganzBis_ = 1;
+    nachrichtenAbstand_ = 1;
+    beideFarbenBis_ = 1;
     // Within one root a leaf's ply follows from its stones, so one cache
     // serves all columns.
     cache_.Beginnen(bits_, Hoehe);
@@ -36,7 +36,7 @@ bool Engine::Zugwerte(Zugwertziel& ziel) {
             break;
         }
         Setze(c);
-        const Ganzzahl wert = Kind<&Engine::Unterbaum>(-Unendlich, Unendlich, static_cast<Ganzzahl>(Stufe));
+        const Ganzzahl wert = Kind<&Engine::Unterbaum>(-Unendlich, Unendlich, static_cast<Ganzzahl>(Stufe - 1));
         NachrichtenNachholen();
         Nimm(c);
         if (Abbruch) {

@@ -14,10 +14,13 @@ PAKETE=(
   qt6-translations-l10n
   libsimpleini-dev
   libcanberra-dev
-  # Sound through the desktop's sound system, and a display for scripts/xvfb-*.sh
+  # Sound through the desktop's sound system; a display, a window manager
+  # and xprop for scripts/xvfb-*.sh and the desktop tests
   libcanberra-pulse
   sound-theme-freedesktop
   xvfb
+  x11-utils
+  openbox
   xdotool
   imagemagick
   # Checks of the installed desktop files

@@ -6,6 +6,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 programm="${1:-kolm32}"
 bild="${2:-build/spiel.png}"
+# BUILD=build-asan runs the sanitizer build; what the system's libraries
+# leak is suppressed there.
+build="${BUILD:-build}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 anzeige=":$((50 + RANDOM % 40))"
 
 Xvfb "$anzeige" -screen 0 1024x768x24 >/dev/null 2>&1 &
@@ -17,7 +21,7 @@ sleep 1
 # The settings file lives beside the program: a copy in a folder of its own
 # runs with the defaults and leaves the player's settings alone.
 ordner="$(mktemp -d)"
-cp "build/$programm" "$ordner/"
+cp "$build/$programm" "$ordner/"
 export XDG_CONFIG_HOME="$ordner/config"
 export XDG_RUNTIME_DIR="$ordner/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

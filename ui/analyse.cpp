@@ -1,8 +1,12 @@
 #include "analyse.h"
 
+#include <QApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "panel.h"
 #include "schrift.h"
@@ -32,6 +36,34 @@ QString Ergebnistext(int wert) {
         .arg(IstGewinn(wert) ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
         .arg(n)
         .arg(n == 1 ? QStringLiteral("Zug") : QStringLiteral("Zügen"));
+}
+
+QPoint PlatzNeben(const QRect& haupt, const QSize& fenster, const QRect& schirm) {
+    constexpr int Abstand = 4;
+    const int b = fenster.width(), h = fenster.height();
+    auto aufSchirm = [&](int x, int y) {
+        x = qMax(qMin(x, schirm.right() + 1 - b), schirm.left());
+        y = qMax(qMin(y, schirm.bottom() + 1 - h), schirm.top());
+        return QPoint(x, y);
+    };
+    // In order of preference; the first that covers least wins.
+    const QPoint kandidaten[] = {
+        aufSchirm(haupt.right() + 1 + Abstand, haupt.top()),
+        aufSchirm(haupt.left() - Abstand - b, haupt.top()),
+        aufSchirm(haupt.left(), haupt.bottom() + 1 + Abstand),
+        aufSchirm(haupt.left(), haupt.top() - Abstand - h),
+    };
+    QPoint bester = kandidaten[0];
+    long long wenigste = -1;
+    for (const QPoint& p : kandidaten) {
+        const QRect ueber = QRect(p, fenster).intersected(haupt);
+        const long long flaeche = ueber.isEmpty() ? 0 : 1LL * ueber.width() * ueber.height();
+        if (wenigste < 0 || flaeche < wenigste) {
+            wenigste = flaeche;
+            bester = p;
+        }
+    }
+    return bester;
 }
 
 TFAnalyse::TFAnalyse(QWidget* parent)
@@ -70,7 +102,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *werte[i] = w;
     }
-    // The line can take two rows on wide boards.
+    // The principal variation can take two rows on wide boards.
     LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
     LVariante->setWordWrap(true);
 
@@ -85,6 +117,60 @@ TFAnalyse::TFAnalyse(QWidget* parent)
 
     for (QLabel* l : {LAmZug, LTiefe, LFenster, LWert, LErgebnis, LKnoten, LTempo, LZeit, LVariante})
         l->setText(QStringLiteral("–"));
+
+    // Sees every modal box open and close.
+    qApp->installEventFilter(this);
+}
+
+void TFAnalyse::Zeigen(const QWidget* haupt) {
+    if (!verschoben_ && haupt && !isVisible()) {
+        // Before its first show the window has no frame yet: it will get
+        // one like the main window's.
+        QSize rahmen = frameGeometry().size();
+        if (rahmen == size()) rahmen += haupt->frameGeometry().size() - haupt->size();
+        const QScreen* s = haupt->screen() ? haupt->screen() : QGuiApplication::primaryScreen();
+        if (s) {
+            platz_ = PlatzNeben(haupt->frameGeometry(), rahmen, s->availableGeometry());
+            move(platz_);
+        }
+    }
+    // A window minimised by the player comes back as well.
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+}
+
+void TFAnalyse::hideEvent(QHideEvent* ereignis) {
+    QDialog::hideEvent(ereignis);
+    if (!ereignis->spontaneous() && pos() != platz_) verschoben_ = true;
+    ZugwerteFuer(nullptr);
+}
+
+void TFAnalyse::Obenhalten(bool an) {
+    gesenkt_ = !an;
+    // On the native window only: the widget's own flags would hide and
+    // re-create it.
+    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, an);
+}
+
+bool TFAnalyse::eventFilter(QObject* objekt, QEvent* ereignis) {
+    const auto art = ereignis->type();
+    if ((art == QEvent::Show || art == QEvent::Hide) && objekt != this && objekt->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objekt);
+        if (w->isWindow() && w->isModal()) {
+            if (art == QEvent::Show && !gesenkt_) {
+                Obenhalten(false);
+            } else if (art == QEvent::Hide && gesenkt_) {
+                bool weitere = false;
+                for (const QWidget* t : QApplication::topLevelWidgets())
+                    if (t != w && t->isModal() && t->isVisible()) weitere = true;
+                if (!weitere) Obenhalten(true);
+            }
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
 }
 
 void TFAnalyse::Zaehler(std::int32_t knoten, double sekunden) {
@@ -99,13 +185,21 @@ void TFAnalyse::Aktualisieren(const Analysestand& s) {
     if (s.Phase == Suchphase::Beginn) {
         uhr_.start();
         laeuft_ = true;
+        gerechnet_ = true;
         seite_ = s.AmZug;
     } else if (laeuft_ && s.Phase != Suchphase::Laeuft) {
         laeuft_ = false;
     }
+    // Every computer move records a move, so an empty record outside a
+    // search is a new game: the engine keeps the last search's depth, nodes
+    // and time, which belong to the game before.
+    if (s.Phase == Suchphase::Keine && s.PartieLaenge == 0) {
+        gerechnet_ = false;
+        seite_ = s.AmZug;
+    }
 
     LAmZug->setText(Seitenname(s.AmZug) + (laeuft_ ? QStringLiteral(", rechnet") : QString()));
-    const int tiefe = s.Tiefe;
+    const int tiefe = gerechnet_ ? s.Tiefe : 0;
     if (tiefe == 0)
         LTiefe->setText(QStringLiteral("–"));
     else if (laeuft_)
@@ -135,6 +229,9 @@ void TFAnalyse::Aktualisieren(const Analysestand& s) {
     if (laeuft_) {
         Zaehler(s.Knoten, uhr_.elapsed() / 1000.0);
         if (!ticker_->isActive()) ticker_->start();
+    } else if (!gerechnet_) {
+        ticker_->stop();
+        for (QLabel* l : {LKnoten, LTempo, LZeit}) l->setText(QStringLiteral("–"));
     } else {
         ticker_->stop();
         Zaehler(s.Knoten, s.Rechenzeit * 86400.0);
@@ -155,12 +252,6 @@ void TFAnalyse::ZugwerteFuer(const Zugwertauftrag* auftrag) {
 void TFAnalyse::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     emit Gezeigt();
-}
-
-// Nothing is computed for a window nobody sees.
-void TFAnalyse::hideEvent(QHideEvent* e) {
-    QDialog::hideEvent(e);
-    ZugwerteFuer(nullptr);
 }
 
 void TFAnalyse::Uhr() {

@@ -39,6 +39,13 @@ public:
     // updates; empty: the count of the last update.
     std::function<std::int32_t()> Knotenstand;
 
+    // Shows the window and brings it to the front: beside `haupt` until the
+    // player has moved it, then where they left it.
+    void Zeigen(const QWidget* haupt);
+    // Stays on top of other windows: not while a modal box is open, which
+    // would open beneath it.
+    bool ObenAuf() const { return !gesenkt_; }
+
     // The move values: the section below the figures and the worker thread
     // that computes them for it.
     TZugwertliste* Zugwerte;
@@ -55,19 +62,32 @@ signals:
     void Gezeigt();
 
 protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
+    // Also: nothing is computed for a window nobody sees.
+    void hideEvent(QHideEvent* ereignis) override;
 
 private:
     void Uhr();
     void Zaehler(std::int32_t knoten, double sekunden);
+    void Obenhalten(bool an);
 
     QElapsedTimer uhr_;
     QTimer* ticker_;           // refreshes nodes and time during long iterations
     std::int32_t knoten_ = 0;  // the last update's
     bool laeuft_ = false;      // a search is running, timed by uhr_
     int seite_ = 1;            // the side of the last search (Rot): the score's point of view
+    bool gerechnet_ = false;   // a search has run in this game: its figures are shown
+    QPoint platz_;             // where the window was put beside the main window
+    bool verschoben_ = false;  // the player moved it from there
+    bool gesenkt_ = false;     // not on top while a modal box is open
 };
+
+// Where a window of frame size `fenster` goes beside the main window's frame
+// `haupt` on the work area `schirm`: to its right where there is room, else
+// to its left, else where it covers least of the main window. Top edges
+// aligned, and all of it on the screen where it fits.
+QPoint PlatzNeben(const QRect& haupt, const QSize& fenster, const QRect& schirm);
 
 // What a score says of the game's end (see ZuegeBisEntscheidung):
 // "Gewinn in 3 Zügen", "Verlust in 1 Zug", or "offen".

@@ -1,6 +1,7 @@
 #include "hilfe.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -56,5 +57,12 @@ void THilfe::Inhalt() {
 }
 
 void THilfe::Schliessen() { close(); }
+
+void THilfe::keyPressEvent(QKeyEvent* ereignis) {
+    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(ereignis);
+}
 
 }  // namespace zorvan

@@ -25,6 +25,10 @@ public:
 
     static QUrl Inhaltsseite() { return QUrl(QStringLiteral("qrc:/hilfe/inhalt.html")); }
 
+protected:
+    // Esc closes the window, as it does the program's other windows.
+    void keyPressEvent(QKeyEvent* ereignis) override;
+
 private:
     void TitelSetzen();
 };

@@ -14,16 +14,16 @@ QLabel* Beschriftung(const QString& text, QWidget* eltern, int x, int y, int b, 
     return label;
 }
 
-QSpinBox* Drehfeld(QWidget* eltern, int x, int y, int von, int bis, int wert) {
-    auto* feld = new QSpinBox(eltern);
+TSpinEdit* Drehfeld(QWidget* eltern, int x, int y, int von, int bis, int wert) {
+    auto* feld = new TSpinEdit(eltern);
     feld->setGeometry(x, y, 40, 22);
     feld->setRange(von, bis);
     feld->setValue(wert);
     return feld;
 }
 
-QCheckBox* Ankreuzfeld(const QString& text, QWidget* eltern, int x, int y) {
-    auto* feld = new QCheckBox(text, eltern);
+TCheckBox* Ankreuzfeld(const QString& text, QWidget* eltern, int x, int y) {
+    auto* feld = new TCheckBox(text, eltern);
     feld->setGeometry(x, y, 97, 17);
     return feld;
 }
@@ -130,6 +130,8 @@ void TFOptionen::FormShow() {
 }
 
 void TFOptionen::BitBtn1Click() {
+    // A number still being typed counts, clamped like one set.
+    SEStufe->interpretText();
     engine_.Spalten = static_cast<std::uint8_t>(SSpalten->value());
     engine_.Zeilen = static_cast<std::uint8_t>(SZeilen->value());
     engine_.Stufe = static_cast<std::uint8_t>(SEStufe->value());

@@ -6,12 +6,12 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSpinBox>
 
 #include <functional>
 
 #include "bitbtn.h"
 #include "engine.h"
+#include "steuerelemente.h"
 
 namespace zorvan {
 
@@ -29,12 +29,12 @@ public:
     TBitBtn* BitBtn2;  // Cancel
     QGroupBox* GroupBox1;
     QLabel* Label3;
-    QSpinBox* SSpalten;
+    TSpinEdit* SSpalten;
     QLabel* Label9;
-    QSpinBox* SZeilen;
+    TSpinEdit* SZeilen;
     QGroupBox* GroupBox2;
     QLabel* Label6;
-    QSpinBox* SEStufe;
+    TSpinEdit* SEStufe;
     QCheckBox* CBObenVerliert;
     QCheckBox* CBTon;
     QCheckBox* Rueckgabe;  // the answer of NewGameNeed; never visible

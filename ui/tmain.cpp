@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "analyse.h"
 #include "dialoge.h"
@@ -132,18 +134,33 @@ void TMain::Sperren() {
     zug_ = Zug::Computer;
     Befehle(false, true);
     TitelSetzen();
+    tor_.Zugbeginn();
 }
 
 void TMain::Entsperren() {
+    // "S&top", chosen while the stone fell, still counts: the menu bar
+    // keeps its clicks, and its menus are still locked.
+    if constexpr (!WartetMitNachrichten) Nachrichtentor::OhneEingaben(this, menuBar());
     zug_ = Zug::Keiner;
     Befehle(true, false);
     TitelSetzen();
+}
+
+void TMain::EingabenVerwerfen() {
+    if constexpr (!WartetMitNachrichten) Nachrichtentor::OhneEingaben(this, nullptr);
 }
 
 // --- Board view ---
 
 bool TMain::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == Client && ereignis->type() == QEvent::Resize) FormResize();
+    // A close request from the window system while "Spiel beenden?" is
+    // open would pass the widget's own close, which is already under way,
+    // and take the window from the screen: it waits for the answer.
+    if (fragtSchliessen_ && objekt == windowHandle() && ereignis->type() == QEvent::Close) {
+        ereignis->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(objekt, ereignis);
 }
 
@@ -287,7 +304,11 @@ void TMain::TitelSetzen() {
 
 // --- Commands ---
 
-void TMain::PaintBox1Click(int x) {
+// The column comes from where the click was made, not from where the
+// cursor is by the time the click is handled.
+void TMain::PaintBox1Click(int x) { SpalteSpielen(Zellgroesse > 0 ? x / Zellgroesse + 1 : 0); }
+
+void TMain::SpalteSpielen(int spalte) {
     if (E.SpielEnde || E.Rechnet) return;
     E.Rechnet = true;
     ZugwerteAnstossen();  // a move starts: the values in work are void
@@ -299,19 +320,28 @@ void TMain::PaintBox1Click(int x) {
         Befehle(false, false);
         TitelSetzen();
     }
-    // The column comes from where the click was made, not from where the
-    // cursor is by the time the click is handled.
-    const int spalte = Zellgroesse > 0 ? x / Zellgroesse + 1 : 0;
     if (spalte >= 1 && spalte <= E.Spalten && E.Hoehe[spalte] < E.Zeilen) {
         E.MenschZug(spalte);
         AnalyseAnzeigen(E.Analyse());
         if (!E.SpielEnde && Autoantwort1->isChecked() && !geschlossen_) E.ComputerZug();
+        EingabenVerwerfen();
     }
     if constexpr (WartetMitNachrichten) Befehle(true, false);
     zug_ = Zug::Keiner;
     E.Rechnet = false;
     TitelSetzen();
     ZugwerteAnstossen();
+}
+
+// The digit keys 1 to 9 play that column as a click on it does. A held key
+// plays once.
+void TMain::keyPressEvent(QKeyEvent* e) {
+    const int spalte = e->key() - Qt::Key_0;
+    if (spalte >= 1 && spalte <= 9 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!e->isAutoRepeat()) SpalteSpielen(spalte);
+        return e->accept();
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TMain::Neu1Click() {
@@ -353,8 +383,7 @@ void TMain::Info1Click() {
 void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
     FAnalyse->Aktualisieren(E.Analyse());
-    FAnalyse->show();
-    FAnalyse->raise();
+    FAnalyse->Zeigen(this);
     ZugwerteAnstossen();
 }
 
@@ -414,7 +443,16 @@ void TMain::FormDestroy() {
 
 void TMain::closeEvent(QCloseEvent* e) {
     if (geschlossen_) return e->accept();
-    if (!FormCloseQuery()) return e->ignore();
+    // A second request (the title bar's close box while the question
+    // asked for the first one is open) waits for that answer.
+    if (fragtSchliessen_) return e->ignore();
+    fragtSchliessen_ = true;
+    QWindow* fenster = windowHandle();
+    if (fenster) fenster->installEventFilter(this);
+    const bool ja = FormCloseQuery();
+    if (fenster) fenster->removeEventFilter(this);
+    fragtSchliessen_ = false;
+    if (!ja) return e->ignore();
     FormClose();
     geschlossen_ = true;
     ZugwerteAnstossen();

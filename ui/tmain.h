@@ -85,6 +85,8 @@ public:
 
     // --- Commands ---
     void PaintBox1Click(int x);
+    // The human move into a column, from a click or from its digit key.
+    void SpalteSpielen(int spalte);
     void Neu1Click();
     void Ziehe1Click();
     void ComputerComputer1Click();
@@ -125,6 +127,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     void MenuesAnlegen();
@@ -136,6 +139,9 @@ private:
     void Kreis(int spalte, int zeile);
     QColor Leerfarbe(int zeile) const;
     void TitelSetzen();
+    // kolm32 blocks in its waits: the mouse and key input given meanwhile
+    // is dropped at the end of the move instead of being played after it.
+    void EingabenVerwerfen();
 
     // Who is moving: the caption tells it, and the engine's Rechnet is
     // still set while the interface is unlocked at the end of a move.
@@ -143,6 +149,7 @@ private:
     Nachrichtentor tor_;
     bool gezeigt_ = false;
     bool geschlossen_ = false;
+    bool fragtSchliessen_ = false;  // "Spiel beenden?" is open
 };
 
 }  // namespace zorvan

@@ -21,6 +21,7 @@ using namespace zorvan;
 class TorFenster : public StillesFenster {
 public:
     int NachrichtenVerarbeiten(int knoten) override { return tor.Verarbeiten(knoten); }
+    void Sperren() override { tor.Zugbeginn(); }
     Nachrichtentor tor;
 };
 

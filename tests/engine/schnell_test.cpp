@@ -12,9 +12,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aufstellung.h"
+#include "groessen.h"
 
 namespace zorvan::test {
 namespace {
@@ -367,6 +369,23 @@ TEST(FastEvaluation, EvalCasesOfTheSharedData) {
         ++faelle;
     }
     EXPECT_GT(faelle, 0);
+}
+
+// Every size gets a variant wide enough for its bits, and a built-in
+// stride only where it is the size's own.
+TEST(FastEvaluation, EverySizeGetsAVariantThatHoldsIt) {
+    const auto variante = []<int N, int S0>() { return std::pair{N, S0}; };
+    for (int spalten = MinSpalten; spalten <= MaxSpalten; ++spalten)
+        for (int zeilen = MinZeilen; zeilen <= MaxZeilen; ++zeilen) {
+            const auto [n, s0] = NachGroesse(spalten, zeilen, variante);
+            SCOPED_TRACE(std::to_string(spalten) + "x" + std::to_string(zeilen));
+            EXPECT_LE(spalten * (zeilen + 1), 64 * n);
+            EXPECT_LE(n, BitBrett::MaxWorte);
+            EXPECT_TRUE(s0 == 0 || s0 == zeilen + 1);
+        }
+    EXPECT_EQ(NachGroesse(7, 6, variante), std::pair(1, 7));
+    EXPECT_EQ(NachGroesse(9, 8, variante), std::pair(2, 9));
+    EXPECT_EQ(NachGroesse(7, 7, variante), std::pair(1, 8));
 }
 
 }  // namespace

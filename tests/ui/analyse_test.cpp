@@ -187,3 +187,41 @@ TEST(AnalysisWindow, TheNoteStaysAboveTheFigures) {
 
 }  // namespace
 }  // namespace zorvan
+
+namespace zorvan {
+namespace {
+
+// A new game clears every figure of the last search, not only the window,
+// value and line that the engine resets itself; they stay clear through the
+// human moves until the computer searches again.
+TEST(AnalysisWindow, ANewGameClearsEveryFigureOfTheLastSearch) {
+    Aufbau a(7, 6, 5, "4");
+    a.e->ComputerZug();
+    TFAnalyse& w = a.analyse;
+    ASSERT_EQ(w.LTiefe->text(), "5");
+    ASSERT_NE(w.LKnoten->text(), "–");
+    QLabel* figuren[] = {w.LTiefe, w.LFenster, w.LWert, w.LKnoten, w.LTempo, w.LZeit, w.LVariante};
+    std::vector<QString> alsErstes;
+    {
+        TFAnalyse frisch;
+        Aufbau neu(7, 6, 5);
+        for (QLabel* l : {neu.analyse.LTiefe, neu.analyse.LFenster, neu.analyse.LWert, neu.analyse.LKnoten,
+                          neu.analyse.LTempo, neu.analyse.LZeit, neu.analyse.LVariante})
+            alsErstes.push_back(l->text());
+    }
+
+    a.e->NeuesSpiel();
+    for (std::size_t i = 0; i < std::size(figuren); ++i) EXPECT_EQ(figuren[i]->text(), alsErstes[i]) << i;
+    for (QLabel* l : {w.LTiefe, w.LKnoten, w.LTempo, w.LZeit}) EXPECT_EQ(l->text(), "–");
+
+    a.e->ZuegeSpielen("3");
+    w.Aktualisieren(a.e->Analyse());
+    for (QLabel* l : {w.LTiefe, w.LKnoten, w.LTempo, w.LZeit}) EXPECT_EQ(l->text(), "–") << "after a human move";
+
+    a.e->ComputerZug();
+    EXPECT_EQ(w.LTiefe->text(), "5");
+    EXPECT_EQ(w.LKnoten->text(), Gruppiert(a.e->Knoten));
+}
+
+}  // namespace
+}  // namespace zorvan

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -51,6 +52,17 @@ TEST(HelpWindow, InhaltOpensTheContentsAndSchliessenClosesIt) {
     EXPECT_FALSE(h.testAttribute(Qt::WA_DeleteOnClose));
     h.Inhalt();  // and opens again
     EXPECT_TRUE(h.isVisible());
+    h.Schliessen();
+}
+
+TEST(HelpWindow, EscClosesIt) {
+    THilfe h;
+    h.Inhalt();
+    QTest::keyClick(h.Browser, Qt::Key_Escape);
+    EXPECT_FALSE(h.isVisible());
+    h.Inhalt();
+    QTest::keyClick(h.Browser, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(h.isVisible()) << "only Esc itself";
     h.Schliessen();
 }
 
@@ -110,6 +122,20 @@ TEST(HelpWindow, ExplainsEveryMenuItemButtonAndShortcut) {
     b.setSource(QUrl("qrc:/hilfe/programme.html"));
     for (const char* e : {"kolm32.Ini", "kolm.Ini", "$XDG_CONFIG_HOME/zorvan/", "~/.config/zorvan/"})
         EXPECT_TRUE(b.toPlainText().contains(e)) << e;
+}
+
+// What the caption and the one error message of the program say.
+TEST(HelpWindow, ExplainsTheCaptionAndTheSettingsError) {
+    QTextBrowser b;
+    b.setSource(QUrl("qrc:/hilfe/spielen.html"));
+    const QString text = b.toPlainText();
+    const char* titel[] = {"Rot ist am Zug",   "Gelb ist am Zug",   "der Computer rechnet für Rot", "Rot zieht",
+                           "Rot hat gewonnen", "Gelb hat gewonnen", "Gelb hat gewonnen (Rot oben)", "unentschieden"};
+    for (const char* t : titel) EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+
+    b.setSource(QUrl("qrc:/hilfe/programme.html"));
+    const QString programme = b.toPlainText();
+    EXPECT_TRUE(programme.contains("„Kann nicht nach Pfad schreiben.“")) << programme.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -169,4 +170,75 @@ TEST_F(OptionsDialog, StartsWithItsDesignValues) {
     for (const QWidget* w : neu.findChildren<QWidget*>())
         EXPECT_EQ(w->font().pixelSize(), 11) << w->metaObject()->className() << ' ' << w->objectName().toStdString();
     neu.hide();
+}
+
+// A typed level is clamped to 1..12 like one set from the program, whether
+// Enter confirms it or the box loses the focus.
+TEST_F(OptionsDialog, TypedLevelIsClampedToItsBounds) {
+    struct Fall {
+        const char* getippt;
+        int stufe;
+    };
+    const Fall faelle[] = {{"7", 7}, {"13", 12}, {"99", 12}, {"0", 1}, {"-3", 1}, {"12", 12}, {"99999999999", 12}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt);
+        auto tippen = [this, &f] {
+            dialog.SEStufe->setValue(4);
+            // Typed into the box: no button has the focus to be the default.
+            dialog.SEStufe->setFocus();
+            dialog.SEStufe->selectAll();
+            QTest::keyClicks(dialog.SEStufe, f.getippt);
+        };
+        EXPECT_FALSE(Bedienen([&] {
+            tippen();
+            QTest::keyClick(dialog.SEStufe, Qt::Key_Return);
+        }));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "Enter is still OK";
+        EXPECT_EQ(engine.Stufe, f.stufe) << "Enter";
+
+        Bedienen([&] {
+            tippen();
+            QFocusEvent weg(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(dialog.SEStufe, &weg);
+            EXPECT_EQ(dialog.SEStufe->value(), f.stufe) << "focus lost";
+            EXPECT_EQ(dialog.SEStufe->text(), QString::number(f.stufe));
+            dialog.BitBtn1->click();
+        });
+        EXPECT_EQ(engine.Stufe, f.stufe) << "focus lost, then OK";
+
+        // Typed and OK clicked at once, the box still holding the focus.
+        Bedienen([&] {
+            tippen();
+            dialog.BitBtn1->click();
+        });
+        EXPECT_EQ(engine.Stufe, f.stufe) << "OK";
+    }
+}
+
+TEST_F(OptionsDialog, TypingThatIsNoNumberKeepsTheLevel) {
+    Bedienen([this] {
+        dialog.SEStufe->selectAll();
+        QTest::keyClicks(dialog.SEStufe, "x-");
+        dialog.BitBtn1->click();
+    });
+    EXPECT_EQ(engine.Stufe, 4);
+}
+
+// The two check boxes toggle on a click anywhere in their 97 x 17 box, also
+// right of the caption.
+TEST_F(OptionsDialog, CheckBoxesToggleOnAClickAnywhereInTheirBox) {
+    const QPoint punkte[] = {{2, 8}, {60, 8}, {95, 2}, {96, 16}};
+    EXPECT_TRUE(Bedienen([this, &punkte] {
+        for (QCheckBox* box : {dialog.CBObenVerliert, dialog.CBTon}) {
+            ASSERT_EQ(box->size(), QSize(97, 17));
+            for (const QPoint& p : punkte) {
+                SCOPED_TRACE(box->text().toStdString() + " at " + std::to_string(p.x()) + "," + std::to_string(p.y()));
+                const bool vorher = box->isChecked();
+                QTest::mouseClick(box, Qt::LeftButton, {}, p);
+                EXPECT_NE(box->isChecked(), vorher);
+            }
+        }
+        dialog.BitBtn1->click();
+    }));
+    EXPECT_FALSE(dialog.CBTon->isChecked()) << "four clicks";
 }

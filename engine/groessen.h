@@ -1,0 +1,33 @@
+// The board sizes the bitboard code is compiled for: the width N in 64-bit
+// words of every size, and for the menu's sizes (7 x 6, 9 x 8, 7 x 7) the
+// stride as well, so that their shifts are by constants. The fast search
+// and the bitboard evaluation pick their variant here.
+#pragma once
+
+namespace zorvan {
+
+// The stride of a board: S0 when the variant was compiled for it, else the
+// one known at run time.
+template <int S0>
+constexpr int Stride(int laufzeit) {
+    return S0 != 0 ? S0 : laufzeit;
+}
+
+// Calls f.template operator()<N, S0>() with the variant for a board of this
+// size (S0 is 0 where the stride is known only at run time) and returns
+// what it returns.
+template <typename F>
+inline decltype(auto) NachGroesse(int spalten, int zeilen, F&& f) {
+    if (spalten == 7 && zeilen == 6) return f.template operator()<1, 7>();
+    if (spalten == 9 && zeilen == 8) return f.template operator()<2, 9>();
+    if (spalten == 7 && zeilen == 7) return f.template operator()<1, 8>();
+    switch ((spalten * (zeilen + 1) + 63) / 64) {
+    case 1: return f.template operator()<1, 0>();
+    case 2: return f.template operator()<2, 0>();
+    case 3: return f.template operator()<3, 0>();
+    case 4: return f.template operator()<4, 0>();
+    default: return f.template operator()<5, 0>();
+    }
+}
+
+}  // namespace zorvan
