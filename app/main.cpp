@@ -61,11 +61,12 @@ void Weitergeben() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Without a display Qt would abort with a long message.
+    // Without a display Qt would abort with a long message; this ends as a
+    // display that does not answer does.
     const bool offscreen = qgetenv("QT_QPA_PLATFORM").startsWith("offscreen");
     if (!offscreen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "%s: no display; start it on a desktop, or under Xvfb: xvfb-run %s\n", argv[0], argv[0]);
-        return 2;
+        return 1;
     }
     programm = argv[0];
     weiter = qInstallMessageHandler(BeimVerbinden);

@@ -1,8 +1,10 @@
-// Any bytes as a settings file: reading must not crash or hang, and writing
-// the settings into the bytes must give a file that reads back what was
-// written and keeps its lines when written again (SimpleIni may place the
-// blank lines differently the second time).
+// Any bytes as a settings file. Writing the settings into them must give a
+// file that reads back what was written, in which every line but those of
+// our six keys is the old one byte for byte (new lines for missing keys or
+// the section aside), whose part from the first NUL on is the old one, and
+// which a second write leaves as it is.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,28 +12,58 @@
 #include <vector>
 
 #include "einstellungen.h"
+#include "inidatei.h"
 
 using zorvan::Einstellungen;
 
 namespace {
 
-constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::array<std::string_view, 6> Schluessel = {"Spalten",      "Zeilen", "Stufe",
+                                                        "ObenVerliert", "Ton",    "Autoantwort"};
 
-// The lines that are not blank.
-std::vector<std::string_view> Zeilen(std::string_view text) {
-    std::vector<std::string_view> zeilen;
+struct Zeile {
+    std::string_view inhalt, ende;
+};
+
+// Lines end at LF, CR LF or a lone CR; the text ends at the first NUL.
+std::vector<Zeile> Zeilen(std::string_view text) {
+    std::vector<Zeile> zeilen;
     while (!text.empty()) {
-        const auto ende = std::min(text.find('\n'), text.size());
-        if (ende > 0) zeilen.push_back(text.substr(0, ende));
-        text.remove_prefix(std::min(ende + 1, text.size()));
+        const std::size_t i = std::min(text.find_first_of("\r\n"), text.size());
+        std::size_t n = i < text.size() ? 1 : 0;
+        if (n && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') n = 2;
+        zeilen.push_back({text.substr(0, i), text.substr(i, n)});
+        text.remove_prefix(i + n);
     }
     return zeilen;
 }
 
-bool Gleich(const Einstellungen& a, const Einstellungen& b) {
-    return a.Stufe == b.Stufe && a.ObenVerliert == b.ObenVerliert && a.Ton == b.Ton &&
-           a.Autoantwort == b.Autoantwort;
+bool GleichOhneFall(std::string_view a, std::string_view b) {
+    const auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return klein(x) == klein(y); });
 }
+
+std::string_view Trimmen(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Which of our keys a line of "key = value" holds, or -1; with the value's
+// place.
+int Unser(std::string_view inhalt, std::size_t& von, std::size_t& bis) {
+    const std::size_t gleich = inhalt.find('=');
+    if (gleich == std::string_view::npos) return -1;
+    const std::string_view wert = Trimmen(inhalt.substr(gleich + 1));
+    von = wert.empty() ? inhalt.size() : static_cast<std::size_t>(wert.data() - inhalt.data());
+    bis = von + wert.size();
+    for (std::size_t k = 0; k < Schluessel.size(); ++k)
+        if (GleichOhneFall(Trimmen(inhalt.substr(0, gleich)), Schluessel[k])) return static_cast<int>(k);
+    return -1;
+}
+
+[[noreturn]] void Fehler() { __builtin_trap(); }
 
 }  // namespace
 
@@ -39,19 +71,79 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
     const Einstellungen gelesen = zorvan::LiesEinstellungenAusText(text);
 
-    // Other values than the file holds, so that every key changes.
-    Einstellungen e = gelesen;
-    e.Spalten = 4 + static_cast<int>(groesse % 13);
+    // Values other than the file holds, so that every key changes.
+    const zorvan::IniText alt(text);
+    const auto anders = [&](std::string_view schluessel, int a, int b) {
+        return alt.Wert("Optionen", schluessel) == std::to_string(a) ? b : a;
+    };
+    Einstellungen e;
+    e.Spalten = anders("Spalten", 4 + static_cast<int>(groesse % 13), 16);
+    e.Zeilen = anders("Zeilen", 6, 7);
     e.Stufe = gelesen.Stufe == 12 ? 1 : 12;
     e.ObenVerliert = !gelesen.ObenVerliert;
     e.Ton = !gelesen.Ton;
     e.Autoantwort = !gelesen.Autoantwort;
+    const std::array<std::string, 6> soll = {std::to_string(e.Spalten), std::to_string(e.Zeilen),
+                                             std::to_string(e.Stufe),   std::to_string(e.ObenVerliert),
+                                             std::to_string(e.Ton),     std::to_string(e.Autoantwort)};
 
     const std::string neu = zorvan::EinstellungenEinfuegen(text, e);
-    if (!Gleich(zorvan::LiesEinstellungenAusText(neu), e)) __builtin_trap();
-    // A byte-order mark inside the file can begin a key that is first in the
-    // written file, where SimpleIni then skips it as the file's mark.
-    if (text.find(Bom, 1) != std::string_view::npos) return 0;
-    if (Zeilen(zorvan::EinstellungenEinfuegen(neu, e)) != Zeilen(neu)) __builtin_trap();
+
+    // Read back: our values, all six of them.
+    const Einstellungen zurueck = zorvan::LiesEinstellungenAusText(neu);
+    if (zurueck.Stufe != e.Stufe || zurueck.ObenVerliert != e.ObenVerliert || zurueck.Ton != e.Ton ||
+        zurueck.Autoantwort != e.Autoantwort)
+        Fehler();
+    const zorvan::IniText ini(neu);
+    for (std::size_t k = 0; k < Schluessel.size(); ++k)
+        if (ini.Wert("Optionen", Schluessel[k]) != soll[k]) Fehler();
+
+    // From the first NUL on, the old bytes; a byte-order mark stays.
+    const std::size_t nul = std::min(text.find('\0'), text.size());
+    const std::string_view rest = text.substr(nul);
+    if (!std::string_view(neu).ends_with(rest)) Fehler();
+    std::string_view lesbar(neu.data(), neu.size() - rest.size());
+    std::string_view lesbarAlt = text.substr(0, nul);
+    if (lesbarAlt.starts_with("\xEF\xBB\xBF")) {
+        if (!lesbar.starts_with("\xEF\xBB\xBF")) Fehler();
+        lesbar.remove_prefix(3);
+        lesbarAlt.remove_prefix(3);
+    }
+
+    // Line by line: each old line is there as it was, or, once per key, with
+    // only our value changed; the lines between are new ones of ours.
+    const auto vorher = Zeilen(lesbarAlt);
+    const auto nachher = Zeilen(lesbar);
+    std::array<int, 6> geaendert{};
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < nachher.size(); ++j) {
+        const Zeile& n = nachher[j];
+        std::size_t von = 0, bis = 0;
+        const int k = Unser(n.inhalt, von, bis);
+        if (i < vorher.size()) {
+            const Zeile& v = vorher[i];
+            // The last old line may get a line end before new lines.
+            const bool endeGleich = v.ende == n.ende || (i + 1 == vorher.size() && v.ende.empty());
+            if (v.inhalt == n.inhalt && endeGleich) {
+                ++i;
+                continue;
+            }
+            std::size_t avon = 0, abis = 0;
+            if (k >= 0 && endeGleich && Unser(v.inhalt, avon, abis) == k && avon == von &&
+                n.inhalt.substr(0, von) == v.inhalt.substr(0, avon) && n.inhalt.substr(bis) == v.inhalt.substr(abis) &&
+                n.inhalt.substr(von, bis - von) == soll[k]) {
+                if (++geaendert[k] > 1) Fehler();
+                ++i;
+                continue;
+            }
+        }
+        // A new line: the section's header or "Key=value".
+        if (n.inhalt == "[Optionen]") continue;
+        if (k < 0 || n.inhalt != std::string(Schluessel[k]) + "=" + soll[k] || ++geaendert[k] > 1) Fehler();
+    }
+    if (i != vorher.size()) Fehler();
+
+    // A second write changes nothing.
+    if (zorvan::EinstellungenEinfuegen(neu, e) != neu) Fehler();
     return 0;
 }

@@ -12,13 +12,13 @@ PAKETE=(
   libbenchmark-dev
   qt6-base-dev
   qt6-translations-l10n
-  libsimpleini-dev
   libcanberra-dev
   # Sound through the desktop's sound system; a display, a window manager
   # and xprop for scripts/xvfb-*.sh and the desktop tests
   libcanberra-pulse
   sound-theme-freedesktop
   xvfb
+  xauth
   x11-utils
   openbox
   xdotool

@@ -3,27 +3,32 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-// Debian's SimpleIni header carries its implementation; the file is taken
-// as plain bytes.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <optional>
+#include <utility>
+
+#include "inidatei.h"
+
+#ifndef ZORVAN_INSTALLATIONSMARKE
+#define ZORVAN_INSTALLATIONSMARKE "../share/zorvan/installiert"
+#endif
 
 namespace zorvan {
+
+const char* const Installationsmarke = ZORVAN_INSTALLATIONSMARKE;
+
 namespace {
 
-constexpr const char* Abschnitt = "Optionen";
-
-// Appended as a last, empty section while a file is updated: SimpleIni
-// keeps a comment only before a section or key, so comments at the end of
-// the file would otherwise be lost. Its line is taken out of the result.
-constexpr const char* Endabschnitt = "\x7fzorvan-ende\x7f";
-constexpr std::string_view Endmarke = "[\x7fzorvan-ende\x7f]\n";
+constexpr std::string_view Abschnitt = "Optionen";
 
 int Ziffer(char c, int basis) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -32,40 +37,141 @@ int Ziffer(char c, int basis) {
     return -1;
 }
 
-bool Zeilenende(char c) { return c == '\n' || c == '\r' || c == '\0'; }
-
-// Windows INI files are case-insensitive (CSimpleIniA compares without
-// case); one value per key, the last of a repeated key; no multi-line
-// values, so no value can swallow the lines after it.
-void Laden(CSimpleIniA& ini, std::string_view text) {
-    // SimpleIni skips a section line without its "]" but gives the keys
-    // after it a section name that runs over the line end; written back,
-    // that name breaks the file further with every write. Such a line is
-    // blanked out, so its keys stay in the section before it.
-    std::string geladen(text);
-    const std::size_t anfang = geladen.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // SimpleIni skips the BOM
-    for (std::size_t i = anfang; i < geladen.size(); ++i) {
-        if (i > anfang && !Zeilenende(geladen[i - 1])) continue;
-        std::size_t k = i;
-        while (k < geladen.size() && (geladen[k] == ' ' || geladen[k] == '\t')) ++k;
-        if (k == geladen.size() || geladen[k] != '[') continue;
-        std::size_t ende = k;
-        while (ende < geladen.size() && geladen[ende] != ']' && !Zeilenende(geladen[ende])) ++ende;
-        if (ende == geladen.size() || geladen[ende] != ']') std::fill(geladen.begin() + k, geladen.begin() + ende, ' ');
+// The file's bytes, when pfad names a regular file (or a link to one) of at
+// most GroessteEinstellungsDatei bytes; nullopt for anything else. Only a
+// regular file is opened: opening a FIFO would block, a device could do
+// anything.
+std::optional<std::string> Lies(const std::string& pfad) {
+    struct stat st;
+    if (stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > GroessteEinstellungsDatei)
+        return std::nullopt;
+    const int fd = open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string inhalt;
+    bool gut = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // The file may grow while it is read: reading stops once it is too large.
+    char puffer[65536];
+    while (gut) {
+        const ssize_t n = read(fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            gut = n == 0;
+            break;
+        }
+        inhalt.append(puffer, static_cast<std::size_t>(n));
+        gut = static_cast<long long>(inhalt.size()) <= GroessteEinstellungsDatei;
     }
-    ini.SetSpaces(false);
-    ini.LoadData(geladen.data(), geladen.size());
+    close(fd);
+    if (!gut) return std::nullopt;
+    return inhalt;
 }
 
-bool Lesbar(const QString& pfad, QByteArray& inhalt) {
-    // Only a regular file (or a link to one): a directory, a dangling link
-    // or a pipe in its place reads as no file, and opening a pipe would
-    // block.
-    if (!QFileInfo(pfad).isFile()) return false;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) return false;
-    inhalt = datei.readAll();
+bool SchreibeAlles(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
     return true;
+}
+
+// The folders up to ordner, missing ones made for this user only.
+bool Ordner(const std::string& ordner) {
+    struct stat st;
+    if (stat(ordner.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const std::size_t schnitt = ordner.find_last_of('/');
+    if (schnitt != std::string::npos && schnitt > 0 && !Ordner(ordner.substr(0, schnitt))) return false;
+    return mkdir(ordner.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// A file-size limit raises SIGXFSZ, which would end the program in the
+// middle of its close; ignored, the write fails with EFBIG instead.
+class OhneGroessenSignal {
+public:
+    OhneGroessenSignal() {
+        struct sigaction ignorieren {};
+        ignorieren.sa_handler = SIG_IGN;
+        sigemptyset(&ignorieren.sa_mask);
+        sigaction(SIGXFSZ, &ignorieren, &alt_);
+    }
+    ~OhneGroessenSignal() { sigaction(SIGXFSZ, &alt_, nullptr); }
+    OhneGroessenSignal(const OhneGroessenSignal&) = delete;
+    OhneGroessenSignal& operator=(const OhneGroessenSignal&) = delete;
+
+private:
+    struct sigaction alt_ {};
+};
+
+// Replaces the file at ziel (no link) with the settings written into its
+// old bytes, through a new file in the same folder that is complete and on
+// the disk before it is renamed over the old one.
+bool Ersetze(const std::string& ziel, const Einstellungen& e) {
+    struct stat alt;
+    const bool da = lstat(ziel.c_str(), &alt) == 0;
+    if (!da && errno != ENOENT) return false;
+    if (da && (!S_ISREG(alt.st_mode) || access(ziel.c_str(), W_OK) != 0)) return false;
+    std::string vorher;
+    if (da) {
+        auto gelesen = Lies(ziel);
+        if (!gelesen) return false;  // unreadable or too large: its other lines would be lost
+        vorher = std::move(*gelesen);
+    }
+    const std::string neu = EinstellungenEinfuegen(vorher, e);
+
+    const std::size_t schnitt = ziel.find_last_of('/');
+    const std::string ordner = ziel.substr(0, schnitt == 0 ? 1 : schnitt);
+    if (!da && !Ordner(ordner)) return false;
+
+    // A name no other writer picks, beside the file.
+    static std::atomic<unsigned> zaehler{0};
+    const auto zeit = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::string temporaer;
+    int fd = -1;
+    for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
+        temporaer = ziel + "." + std::to_string(getpid()) + "-" + std::to_string(zaehler++) + "-" +
+                    std::to_string(zeit % 1000000) + ".neu";
+        // 0666 before the umask, as for any new file.
+        fd = open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool gut = true;
+    if (da) {
+        // The owner first: a change of owner clears the set-id bits of the mode.
+        struct stat jetzt;
+        gut = fstat(fd, &jetzt) == 0;
+        if (gut && (jetzt.st_uid != alt.st_uid || jetzt.st_gid != alt.st_gid))
+            gut = fchown(fd, alt.st_uid, alt.st_gid) == 0;
+        gut = gut && fchmod(fd, alt.st_mode & 07777) == 0;
+    }
+    {
+        const OhneGroessenSignal ohneSignal;
+        gut = gut && SchreibeAlles(fd, neu) && fsync(fd) == 0;
+    }
+    gut = close(fd) == 0 && gut;
+    gut = gut && rename(temporaer.c_str(), ziel.c_str()) == 0;
+    if (!gut) {
+        unlink(temporaer.c_str());
+        return false;
+    }
+    // The rename itself on the disk; the file is replaced either way.
+    const int ordnerFd = open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordnerFd >= 0) {
+        fsync(ordnerFd);
+        close(ordnerFd);
+    }
+    return true;
+}
+
+// The user's folder for settings, or an empty string.
+QString Konfigurationsordner() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);
+    const QString heim = qEnvironmentVariable("HOME");
+    if (QDir::isAbsolutePath(heim)) return QDir::cleanPath(heim + "/.config");
+    return {};
 }
 
 }  // namespace
@@ -106,19 +212,16 @@ QString EinstellungsDatei(const QString& programmPfad) {
     const QFileInfo programm(programmPfad);
     const QString name = programm.completeBaseName() + ".Ini";
     const QString ordner = programm.absolutePath();
-    if (QFileInfo(ordner).isWritable()) return QDir(ordner).filePath(name);
-    // An installed program: the user's configuration folder.
-    const QString konfiguration = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(konfiguration).filePath(QStringLiteral("zorvan/") + name);
+    const bool installiert = QFileInfo(QDir(ordner).filePath(Installationsmarke)).isFile();
+    if (!installiert && QFileInfo(ordner).isWritable()) return QDir(ordner).filePath(name);
+    const QString konfiguration = Konfigurationsordner();
+    if (konfiguration.isEmpty()) return "$XDG_CONFIG_HOME/zorvan/" + name;
+    return konfiguration + "/zorvan/" + name;
 }
 
 Einstellungen LiesEinstellungenAusText(std::string_view text) {
-    CSimpleIniA ini;
-    Laden(ini, text);
-    const auto wert = [&](const char* schluessel) -> std::string_view {
-        const char* v = ini.GetValue(Abschnitt, schluessel);
-        return v ? v : "";
-    };
+    const IniText ini(text);
+    const auto wert = [&](std::string_view schluessel) { return ini.Wert(Abschnitt, schluessel).value_or(""); };
     Einstellungen e;
     e.Stufe = LiesGanzzahl(wert("Stufe"), e.Stufe);
     e.ObenVerliert = LiesSchalter(wert("ObenVerliert"), e.ObenVerliert);
@@ -128,75 +231,33 @@ Einstellungen LiesEinstellungenAusText(std::string_view text) {
 }
 
 Einstellungen LiesEinstellungen(const QString& pfad) {
-    QByteArray inhalt;
-    if (!Lesbar(pfad, inhalt)) return {};
-    return LiesEinstellungenAusText(std::string_view(inhalt.constData(), inhalt.size()));
+    if (!QDir::isAbsolutePath(pfad)) return {};
+    const auto inhalt = Lies(QFile::encodeName(pfad).toStdString());
+    return inhalt ? LiesEinstellungenAusText(*inhalt) : Einstellungen{};
 }
 
 std::string EinstellungenEinfuegen(std::string_view text, const Einstellungen& e) {
-    // A file that has a section of the marker's name goes without it.
-    CSimpleIniA probe;
-    Laden(probe, text);
-    const bool markieren = probe.GetSectionSize(Endabschnitt) < 0;
-    std::string geladen(text);
-    if (markieren) {
-        geladen += '\n';
-        geladen += Endmarke;
-    }
-    CSimpleIniA ini;
-    Laden(ini, geladen);
-
-    const auto setze = [&](const char* schluessel, long wert) {
-        ini.SetValue(Abschnitt, schluessel, std::to_string(wert).c_str());
-    };
-    setze("Spalten", e.Spalten);
-    setze("Zeilen", e.Zeilen);
-    setze("Stufe", e.Stufe);
-    setze("ObenVerliert", e.ObenVerliert ? 1 : 0);
-    setze("Ton", e.Ton ? 1 : 0);
-    setze("Autoantwort", e.Autoantwort ? 1 : 0);
-
-    std::string ergebnis;
-    ini.Save(ergebnis, false);
-    // Only a section line can be the marker's: keys and comments never
-    // begin with "[".
-    auto stelle = markieren ? ergebnis.find(Endmarke) : std::string::npos;
-    while (stelle != std::string::npos && stelle > 0 && ergebnis[stelle - 1] != '\n')
-        stelle = ergebnis.find(Endmarke, stelle + 1);
-    if (stelle == std::string::npos) return ergebnis;
-    // Out with the marker line and the blank lines after it. What comes
-    // before it ends with the blank lines that separate sections, or with
-    // the end comment, which then belongs to the section after it: the file
-    // is what SimpleIni writes when it reads it again.
-    std::string nachher = ergebnis.substr(stelle + Endmarke.size());
-    nachher.erase(0, nachher.find_first_not_of('\n'));
-    ergebnis.erase(stelle);
-    if (nachher.empty()) {
-        ergebnis.erase(ergebnis.find_last_not_of('\n') + 1);
-        if (!ergebnis.empty()) ergebnis += '\n';
-        return ergebnis;
-    }
-    return ergebnis + nachher;
+    const auto zahl = [](long wert) { return std::to_string(wert); };
+    return IniText(text).MitWerten(Abschnitt, {{"Spalten", zahl(e.Spalten)},
+                                               {"Zeilen", zahl(e.Zeilen)},
+                                               {"Stufe", zahl(e.Stufe)},
+                                               {"ObenVerliert", zahl(e.ObenVerliert)},
+                                               {"Ton", zahl(e.Ton)},
+                                               {"Autoantwort", zahl(e.Autoantwort)}});
 }
 
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e) {
     const QString fehler = QStringLiteral("Kann nicht nach %1 schreiben.").arg(pfad);
-
-    // A file that is there but cannot be read is not overwritten: its
-    // other sections would be lost.
-    QByteArray alt;
-    if (QFileInfo(pfad).isFile() && !Lesbar(pfad, alt)) return fehler;
-    const std::string neu = EinstellungenEinfuegen(std::string_view(alt.constData(), alt.size()), e);
-
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly)) return fehler;
-    // A full disk shows only as a short write: QSaveFile would commit the
-    // truncated file. Not committed, the temporary file is removed and the
-    // old file stays as it was.
-    const auto laenge = static_cast<qint64>(neu.size());
-    if (datei.write(neu.data(), laenge) != laenge || !datei.commit()) return fehler;
-    return {};
+    if (!QDir::isAbsolutePath(pfad)) return fehler;
+    std::string ziel = QFile::encodeName(pfad).toStdString();
+    struct stat st;
+    if (lstat(ziel.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Written through to a regular file only; Ersetze checks the kind.
+        char echt[PATH_MAX];
+        if (!realpath(ziel.c_str(), echt)) return fehler;
+        ziel = echt;
+    }
+    return Ersetze(ziel, e) ? QString() : fehler;
 }
 
 }  // namespace zorvan

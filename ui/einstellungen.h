@@ -1,6 +1,6 @@
 // The settings file: an INI file with the section "Optionen", read once at
-// start and written on close. Other sections, keys and comments of the file
-// survive a write.
+// start and written on close. Only the lines of its six keys change; every
+// other byte of the file survives a write.
 #pragma once
 
 #include <QString>
@@ -29,18 +29,34 @@ std::int32_t LiesGanzzahl(std::string_view text, std::int32_t vorgabe);
 // Booleans are integers; every value but 0 is true.
 bool LiesSchalter(std::string_view text, bool vorgabe);
 
-// Where the file lives for the program at programmPfad: beside it, named
-// after it with ".Ini"; when that folder is not writable, under the same
-// name in $XDG_CONFIG_HOME/zorvan (~/.config/zorvan by default).
+// Where the file lives for the program at programmPfad, named after it with
+// ".Ini": beside a program run from its build folder; for an installed
+// program (the marker below lies at that place relative to its folder), and
+// for one whose folder is not writable, in $XDG_CONFIG_HOME/zorvan
+// (~/.config/zorvan without it). A relative XDG_CONFIG_HOME or HOME counts
+// as unset; without either the result is the relative text
+// "$XDG_CONFIG_HOME/zorvan/<name>.Ini", which is no place: reading it gives
+// the defaults, and writing it fails with a message that names it.
 QString EinstellungsDatei(const QString& programmPfad);
+// The marker `cmake --install` puts into the prefix, relative to bin/.
+extern const char* const Installationsmarke;
 
-// Stufe, ObenVerliert, Ton and Autoantwort from the file; a missing or
-// unreadable file, section, key or number gives the default.
+// A file larger than this is not read, and not overwritten.
+constexpr long long GroessteEinstellungsDatei = 1 << 20;
+
+// Stufe, ObenVerliert, Ton and Autoantwort from the file; a missing,
+// unreadable or too large file, a missing section, key or number gives the
+// default. Only a regular file is read, or one that a link points to.
 Einstellungen LiesEinstellungen(const QString& pfad);
 
-// Writes all six settings into the file, keeping the rest of it, through a
-// temporary file that replaces the old one only when complete. Returns an
-// empty string, or the message "Kann nicht nach <pfad> schreiben.".
+// Writes all six settings into the file, keeping the rest of it byte for
+// byte. The new file is written and synced beside the old one, with its
+// owner and mode, and then renamed over it, so a reader sees the old or the
+// new file whole; on any failure the old file stays as it was. A link to a
+// regular file is written through; a link to anything else, a FIFO, a
+// device or a folder is never written. Returns an empty string, or the
+// message "Kann nicht nach <pfad> schreiben.". Not for several threads at
+// once: a file-size limit signal is ignored while it writes.
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e);
 
 // The same on the file's bytes, for the tests and the fuzz target.

@@ -1,24 +1,36 @@
-// The settings file: the number rule, bad files, what a write keeps, where
-// the file lives and what a failed write leaves behind.
+// The settings file: the number rule, hand-edited and bad files, what a
+// write keeps, what stands in the file's place, faults, two programs on one
+// file, and where the file lives.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "dialoge.h"
 #include "einstellungen.h"
+#include "hauptfenster.h"
 #include "optionen.h"
 
 using namespace zorvan;
@@ -36,22 +48,6 @@ void Schreibe(const QString& pfad, const std::string& text) {
     QFile datei(pfad);
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
     datei.write(text.data(), static_cast<qint64>(text.size()));
-}
-
-// The lines of a text that are not blank, without line ends: what a write
-// must keep regardless of the blank lines SimpleIni puts between sections.
-std::vector<std::string> Zeilen(const std::string& text) {
-    std::vector<std::string> zeilen;
-    std::string zeile;
-    for (char c : text + "\n") {
-        if (c == '\n' || c == '\r') {
-            if (!zeile.empty()) zeilen.push_back(zeile);
-            zeile.clear();
-        } else {
-            zeile += c;
-        }
-    }
-    return zeilen;
 }
 
 void ErwarteGleich(const Einstellungen& ist, const Einstellungen& soll) {
@@ -159,106 +155,115 @@ TEST(SettingsFile, NewFileHoldsEveryKeyInOrder) {
     ErwarteGleich(LiesEinstellungen(pfad), Beispiel);
 }
 
-TEST(SettingsFile, NonZeroSwitchIsWrittenBackAsOne) {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath("kolm.Ini");
-    Schreibe(pfad, "[Optionen]\nTon=2\nObenVerliert=2\n");
-    const Einstellungen e = LiesEinstellungen(pfad);
-    EXPECT_TRUE(e.Ton);
-    EXPECT_TRUE(e.ObenVerliert);
-    EXPECT_EQ(SchreibeEinstellungen(pfad, e), "");
-    EXPECT_EQ(Zeilen(Inhalt(pfad)), (std::vector<std::string>{"[Optionen]", "Ton=1", "ObenVerliert=1", "Spalten=7",
-                                                              "Zeilen=6", "Stufe=4", "Autoantwort=1"}));
-}
-
-// A file written on Windows: CRLF line ends and other letter case.
-TEST(SettingsFile, WindowsFileIsReadAndKeepsEachKeysPlaceAndSpelling) {
+// Files edited by hand: written back, every byte but our values stays.
+TEST(SettingsFile, HandEditedFileKeepsEveryByteButOurValues) {
+    const Einstellungen vorgabe;
+    const auto mit = [](auto aendern) {
+        Einstellungen e;
+        aendern(e);
+        return e;
+    };
+    struct Fall {
+        const char* name;
+        std::string vorher;
+        Einstellungen gelesen;
+        std::string nachher;  // after writing Beispiel
+    };
+    const std::string neu = "Spalten=9\nZeilen=8\nStufe=5\nObenVerliert=0\nTon=1\nAutoantwort=1\n";
+    const std::vector<Fall> faelle = {
+        {"missing keys after the last key line, in order", "[Optionen]\nTon=2\nObenVerliert=2\n",
+         mit([](Einstellungen& e) { e.Ton = e.ObenVerliert = true; }),
+         "[Optionen]\nTon=1\nObenVerliert=0\nSpalten=9\nZeilen=8\nStufe=5\nAutoantwort=1\n"},
+        {"Windows: CRLF, letter case",
+         "[OPTIONEN]\r\nSTUFE=7\r\nobenverliert=1\r\nton=1\r\nAutoAntwort=0\r\nspalten=9\r\n",
+         {7, 6, 7, true, true, false},
+         "[OPTIONEN]\r\nSTUFE=5\r\nobenverliert=0\r\nton=1\r\nAutoAntwort=1\r\nspalten=9\r\nZeilen=8\r\n"},
+        {"BOM, CRLF, a foreign section on each side",
+         "\xEF\xBB\xBF; Kopf\r\n[Vorher]\r\ny = 2\r\n\r\n[Optionen]\r\nStufe = 7\r\n; "
+         "Notiz\r\n\r\n[Nachher]\r\nz=3\r\n",
+         mit([](Einstellungen& e) { e.Stufe = 7; }),
+         "\xEF\xBB\xBF; Kopf\r\n[Vorher]\r\ny = 2\r\n\r\n[Optionen]\r\nStufe = 5\r\nSpalten=9\r\nZeilen=8\r\n"
+         "ObenVerliert=0\r\nTon=1\r\nAutoantwort=1\r\n; Notiz\r\n\r\n[Nachher]\r\nz=3\r\n"},
+        {"comments, notes without =, an empty key",
+         "; von Hand\n\n[Fenster]\nLinks=100\nnur eine Notiz\n"
+         "=leerer Schluessel\n[Optionen]\nStufe=3\n; Farbe gibt es nicht\nFarbe=blau\n\n; ganz am Ende\n",
+         mit([](Einstellungen& e) { e.Stufe = 3; }),
+         "; von Hand\n\n[Fenster]\nLinks=100\nnur eine Notiz\n=leerer Schluessel\n[Optionen]\nStufe=5\n"
+         "; Farbe gibt es nicht\nFarbe=blau\nSpalten=9\nZeilen=8\nObenVerliert=0\nTon=1\nAutoantwort=1\n\n"
+         "; ganz am Ende\n"},
+        {"a NUL byte ends what is read, not what is kept", "[Optionen]\nStufe=7\n\0Ton=1\n[Andere]\nx=1\n"s,
+         mit([](Einstellungen& e) { e.Stufe = 7; }),
+         "[Optionen]\nStufe=5\nSpalten=9\nZeilen=8\nObenVerliert=0\nTon=1\nAutoantwort=1\n\0Ton=1\n[Andere]\nx=1\n"s},
+        {"a key twice: the first is read and written", "[Optionen]\nStufe=3\nStufe=7\n",
+         mit([](Einstellungen& e) { e.Stufe = 3; }),
+         "[Optionen]\nStufe=5\nStufe=7\nSpalten=9\nZeilen=8\nObenVerliert=0\nTon=1\nAutoantwort=1\n"},
+        {"a section twice: the first counts", "[Optionen]\nStufe=3\n[Andere]\nx=1\n[optionen]\nTon=1\nStufe=8\n",
+         mit([](Einstellungen& e) { e.Stufe = 3; }),
+         "[Optionen]\nStufe=5\nSpalten=9\nZeilen=8\nObenVerliert=0\nTon=1\nAutoantwort=1\n[Andere]\nx=1\n"
+         "[optionen]\nTon=1\nStufe=8\n"},
+        {"keys before any section, a [ without its ]", "Stufe=9\n[Optionen\nStufe=8\n", vorgabe,
+         "Stufe=9\n[Optionen\nStufe=8\n[Optionen]\n" + neu},
+        {"no section, no line end at the end", "[Andere]\nx=1", vorgabe, "[Andere]\nx=1\n[Optionen]\n" + neu},
+        {"the section's last line without its end", "[Optionen]\r\nStufe=7", mit([](Einstellungen& e) { e.Stufe = 7; }),
+         "[Optionen]\r\nStufe=5\r\nSpalten=9\r\nZeilen=8\r\nObenVerliert=0\r\nTon=1\r\nAutoantwort=1\r\n"},
+        {"only CR", "[Optionen]\rStufe=7\r", mit([](Einstellungen& e) { e.Stufe = 7; }),
+         "[Optionen]\rStufe=5\rSpalten=9\rZeilen=8\rObenVerliert=0\rTon=1\rAutoantwort=1\r"},
+        {"a section without keys", "[Optionen]\n; nichts\n\n[B]\n", vorgabe,
+         "[Optionen]\n" + neu + "; nichts\n\n[B]\n"},
+        {"spaces around the value stay, empty values", "[Optionen]\nStufe =\nTon=\t0x1  \n  Autoantwort = 0 \n",
+         mit([](Einstellungen& e) {
+             e.Ton = true;
+             e.Autoantwort = false;
+         }),
+         "[Optionen]\nStufe =5\nTon=\t1  \n  Autoantwort = 1 \nSpalten=9\nZeilen=8\nObenVerliert=0\n"},
+        {"only a BOM", "\xEF\xBB\xBF", vorgabe, "\xEF\xBB\xBF[Optionen]\n" + neu},
+        {"an empty file", "", vorgabe, "[Optionen]\n" + neu},
+    };
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("kolm32.Ini");
-    Schreibe(pfad, "[OPTIONEN]\r\nSTUFE=7\r\nobenverliert=1\r\nton=1\r\nAutoAntwort=0\r\nspalten=9\r\n");
-    ErwarteGleich(LiesEinstellungen(pfad), {7, 6, 7, true, true, false});
-
-    // Written back, each key stays where it was, under its own spelling.
-    EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
-    EXPECT_EQ(Zeilen(Inhalt(pfad)), (std::vector<std::string>{"[OPTIONEN]", "STUFE=5", "obenverliert=0", "ton=1",
-                                                              "AutoAntwort=1", "spalten=9", "Zeilen=8"}));
-}
-
-TEST(SettingsFile, WriteKeepsOtherSectionsKeysAndComments) {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath("kolm32.Ini");
-    Schreibe(pfad,
-             "; Einstellungen von Hand\n"
-             "\n"
-             "[Fenster]\n"
-             "; Position beim letzten Lauf\n"
-             "Links=100\n"
-             "Oben = 20\n"
-             "[Optionen]\n"
-             "Stufe=3\n"
-             "; Farbe gibt es noch nicht\n"
-             "Farbe=blau\n"
-             "[Andere]\n"
-             "Name=Zorvan Spieler ; kein Kommentar\n"
-             "; ganz am Ende\n");
-    EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
-    EXPECT_EQ(
-        Zeilen(Inhalt(pfad)),
-        (std::vector<std::string>{"; Einstellungen von Hand", "[Fenster]", "; Position beim letzten Lauf", "Links=100",
-                                  "Oben=20", "[Optionen]", "Stufe=5", "; Farbe gibt es noch nicht", "Farbe=blau",
-                                  "Spalten=9", "Zeilen=8", "ObenVerliert=0", "Ton=1", "Autoantwort=1", "[Andere]",
-                                  "Name=Zorvan Spieler ; kein Kommentar", "; ganz am Ende"}));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Schreibe(pfad, f.vorher);
+        ErwarteGleich(LiesEinstellungen(pfad), f.gelesen);
+        ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
+        EXPECT_EQ(Inhalt(pfad), f.nachher);
+        ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
+        EXPECT_EQ(Inhalt(pfad), f.nachher) << "a second write changes nothing";
+    }
 }
 
 // Files no one wrote by hand: read without crashing or hanging, and a write
-// afterwards gives a file that reads back what was written and keeps its
-// lines when written again.
+// afterwards gives a file that reads back what was written and that a
+// second write leaves as it is.
 TEST(SettingsFile, BadFilesAreReadSafelyAndWrittenCleanly) {
     std::mt19937 zufall(9);
     std::string binaer(4096, '\0');
     for (char& c : binaer) c = static_cast<char>(zufall());
-    std::string gross;
-    while (gross.size() < 4'000'000) gross += "[Abschnitt" + std::to_string(gross.size()) + "]\nSchluessel=Wert\n";
-    gross += "[Optionen]\nStufe=7\n";
-    std::string lang(3'000'000, '=');
+    std::string viele;
+    while (viele.size() < 1'000'000) viele += "[Abschnitt" + std::to_string(viele.size()) + "]\nSchluessel=Wert\n";
+    viele += "[Optionen]\nStufe=7\n";
+    std::string lang(1'000'000, '=');
 
     const Einstellungen vorgabe;
     Einstellungen stufe7;
     stufe7.Stufe = 7;
-    Einstellungen stufe5;
-    stufe5.Stufe = 5;
     struct Fall {
         const char* name;
         std::string text;
         Einstellungen erwartet;
     };
     const std::vector<Fall> faelle = {
-        {"empty", "", vorgabe},
         {"binary", binaer, vorgabe},
-        {"NUL inside", "[Optionen]\nStufe=7\n\0Stufe=9\n"s, stufe7},
-        {"BOM", "\xEF\xBB\xBF[Optionen]\nStufe=7\n", stufe7},
-        {"megabytes of sections", gross, stufe7},
-        {"one line of megabytes", lang, vorgabe},
+        {"a megabyte of sections", viele, stufe7},
+        {"one line of a megabyte", lang, vorgabe},
         {"lines without =", "[Optionen]\nStufe\nTon\nStufe 7\n", vorgabe},
-        {"section line without ]", "[Optionen]\nStufe=5\n  [Andere\nTon=1\n",
-         [] {
-             Einstellungen e;
-             e.Stufe = 5;
-             e.Ton = true;
-             return e;
-         }()},
-        {"key twice: the last one", "[Optionen]\nStufe=3\nStufe=5\n", stufe5},
-        {"section twice", "[Optionen]\nStufe=5\n[Andere]\nStufe=9\n[optionen]\nTon=abc\n", stufe5},
         {"huge numbers", "[Optionen]\nStufe=99999999999999999999999999\nTon=$FFFFFFFFFF\n", vorgabe},
-        {"only CR", "[Optionen]\rStufe=7\r", stufe7},
         {"no section", "Stufe=7\n", vorgabe},
         {"empty key and value", "[Optionen]\n=7\nStufe=\n", vorgabe},
-        {"multi-line marker", "[Optionen]\nStufe=<<<E\nTon=1\nE\n",
-         [] {
-             Einstellungen e;
-             e.Ton = true;
-             return e;
-         }()},
+        {"a comment is no key", "[Optionen]\n;Stufe=7\n# Stufe=7\n", vorgabe},
+        {"section name with spaces", "[ optionen ]\nStufe=7\n", stufe7},
+        {"BOM inside", "[Andere]\n\xEF\xBB\xBF[Optionen]\nStufe=7\n", vorgabe},
+        {"CR CR LF", "[Optionen]\r\r\nStufe=7\r\r\n", stufe7},
     };
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("kolm32.Ini");
@@ -268,44 +273,46 @@ TEST(SettingsFile, BadFilesAreReadSafelyAndWrittenCleanly) {
         ErwarteGleich(LiesEinstellungen(pfad), f.erwartet);
         ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
         ErwarteGleich(LiesEinstellungen(pfad), Beispiel);
-        // and a second write changes no line
         const std::string einmal = Inhalt(pfad);
         ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
-        EXPECT_EQ(Zeilen(Inhalt(pfad)), Zeilen(einmal));
+        EXPECT_EQ(Inhalt(pfad), einmal);
     }
 }
 
-// A directory or a dangling link where the file should be.
-TEST(SettingsFile, DirectoryOrDanglingLinkInPlaceOfTheFile) {
-    QTemporaryDir ordner;
-    const QString verzeichnis = ordner.filePath("kolm32.Ini");
-    ASSERT_TRUE(QDir().mkdir(verzeichnis));
-    ErwarteGleich(LiesEinstellungen(verzeichnis), {});
-    EXPECT_EQ(SchreibeEinstellungen(verzeichnis, Beispiel), "Kann nicht nach " + verzeichnis + " schreiben.");
-    EXPECT_TRUE(QFileInfo(verzeichnis).isDir());
-
-    // The link is followed: the file appears where it points.
-    const QString link = ordner.filePath("kolm.Ini");
-    const QString ziel = ordner.filePath("woanders.Ini");
-    ASSERT_TRUE(QFile::link(ziel, link));
-    ErwarteGleich(LiesEinstellungen(link), {});
-    EXPECT_EQ(SchreibeEinstellungen(link, Beispiel), "");
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    ErwarteGleich(LiesEinstellungen(ziel), Beispiel);
-}
-
-TEST(SettingsLocation, BesideTheProgram) {
-    QTemporaryDir ordner;
-    EXPECT_EQ(EinstellungsDatei(ordner.filePath("kolm32")), ordner.filePath("kolm32.Ini"));
-    EXPECT_EQ(EinstellungsDatei(ordner.filePath("kolm")), ordner.filePath("kolm.Ini"));
-}
-
-// --- Checks that run in a child process ---------------------------------
-// Root may write into any folder, so these drop to an ordinary user first;
-// the file-size limit must not hit the test program either. Each check
-// reports what failed on standard error and sets the exit status.
+// --- Faults ---------------------------------------------------------------
 
 namespace {
+
+std::string Fehlertext(const QString& pfad) { return ("Kann nicht nach " + pfad + " schreiben.").toStdString(); }
+
+// Entries of a folder: a failed write must not leave its temporary file.
+QStringList Eintraege(const QString& ordner) {
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+}
+
+// Runs a check in a child process, for what must not touch the test
+// program (dropped privileges, limits, mounts). The check returns 0 when it
+// passed, 77 when it cannot run here, and reports what failed on standard
+// error otherwise. The child ends without the exit handlers: in the
+// sanitizer build the leak check would report the libraries' caches of the
+// windows it made, with the test program's own QApplication still alive.
+int Kindstatus;
+void ImKind(int (*pruefung)()) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        _exit(pruefung()),
+        [](int status) {
+            Kindstatus = status;
+            return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 77);
+        },
+        "");
+    if (WIFEXITED(Kindstatus) && WEXITSTATUS(Kindstatus) == 77) GTEST_SKIP() << "cannot run here";
+}
+
+bool Pruefe(bool gut, const std::string& was) {
+    if (!gut) std::fprintf(stderr, "failed: %s\n", was.c_str());
+    return gut;
+}
 
 bool Gast() {
     if (geteuid() != 0) return true;
@@ -313,86 +320,371 @@ bool Gast() {
     return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
 }
 
-bool Pruefe(bool gut, const char* was) {
-    if (!gut) std::fprintf(stderr, "failed: %s\n", was);
+}  // namespace
+
+// What stands at the file's place, and what a write does to it.
+TEST(SettingsFile, OnlyARegularFileOrALinkToOneIsWritten) {
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    const QString ziel = ordner.filePath("ziel");
+    const std::string alt = "[Andere]\nx=1\n";
+    struct Fall {
+        const char* name;
+        std::function<void()> anlegen;  // makes what stands at pfad
+        bool geschrieben;
+    };
+    const std::vector<Fall> faelle = {
+        {"a folder", [&] { QDir().mkdir(pfad); }, false},
+        {"a FIFO", [&] { mkfifo(QFile::encodeName(pfad), 0644); }, false},
+        {"a dangling link", [&] { QFile::link(ziel, pfad); }, false},
+        {"a link to a folder",
+         [&] {
+             QDir().mkdir(ziel);
+             QFile::link(ziel, pfad);
+         },
+         false},
+        {"a link to a FIFO",
+         [&] {
+             mkfifo(QFile::encodeName(ziel), 0644);
+             QFile::link(ziel, pfad);
+         },
+         false},
+        {"a link to a link to a file",
+         [&] {
+             Schreibe(ziel, alt);
+             QFile::link(ziel, ordner.filePath("zwischen"));
+             QFile::link(ordner.filePath("zwischen"), pfad);
+         },
+         true},
+        {"a file over 1 MiB",
+         [&] { Schreibe(pfad, "[Optionen]\nStufe=7\n" + std::string(GroessteEinstellungsDatei, ';')); }, false},
+        {"a link to a file over 1 MiB",
+         [&] {
+             Schreibe(ziel, std::string(GroessteEinstellungsDatei + 1, '\n'));
+             QFile::link(ziel, pfad);
+         },
+         false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const QString& eintrag : Eintraege(ordner.path())) {
+            QFile::remove(ordner.filePath(eintrag));
+            QDir(ordner.filePath(eintrag)).removeRecursively();
+        }
+        f.anlegen();
+        const auto vorher = Eintraege(ordner.path());
+        const std::string inhalt = QFileInfo(ziel).isFile() ? Inhalt(ziel) : "";
+        ErwarteGleich(LiesEinstellungen(pfad), {});
+        EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel).toStdString(), f.geschrieben ? "" : Fehlertext(pfad));
+        EXPECT_EQ(Eintraege(ordner.path()), vorher) << "nothing made, nothing left";
+        if (f.geschrieben) {
+            EXPECT_TRUE(QFileInfo(pfad).isSymLink());
+            EXPECT_EQ(Inhalt(ziel),
+                      alt + "[Optionen]\nSpalten=9\nZeilen=8\nStufe=5\nObenVerliert=0\nTon=1\nAutoantwort=1\n");
+        } else if (QFileInfo(ziel).isFile()) {
+            EXPECT_EQ(Inhalt(ziel), inhalt);
+        }
+    }
+    // Exactly 1 MiB is still read.
+    for (const QString& eintrag : Eintraege(ordner.path())) QFile::remove(ordner.filePath(eintrag));
+    std::string grenze = std::string(GroessteEinstellungsDatei - 20, ';') + "\n[Optionen]\nStufe=7\n";
+    ASSERT_EQ(static_cast<long long>(grenze.size()), GroessteEinstellungsDatei);
+    Schreibe(pfad, grenze);
+    EXPECT_EQ(LiesEinstellungen(pfad).Stufe, 7);
+}
+
+namespace {
+
+// A link to another owner's file: written through, the file keeps its owner
+// and its mode (root only, to hand the file to someone else).
+int FremderBesitzer() {
+    if (geteuid() != 0) return 77;
+    QTemporaryDir basis;
+    const QString ziel = basis.filePath("woanders.Ini");
+    const QString link = basis.filePath("kolm32.Ini");
+    Schreibe(ziel, "[Optionen]\nStufe=3\n");
+    const QByteArray z = QFile::encodeName(ziel);
+    if (chown(z, 1234, 4321) != 0 || chmod(z, 0640) != 0 || !QFile::link(ziel, link)) return 77;
+    bool gut = Pruefe(SchreibeEinstellungen(link, Beispiel).isEmpty(), "written");
+    struct stat st {};
+    gut &= Pruefe(stat(z, &st) == 0 && st.st_uid == 1234 && st.st_gid == 4321, "owner kept");
+    gut &= Pruefe((st.st_mode & 07777) == 0640, "mode kept");
+    gut &= Pruefe(LiesEinstellungen(ziel).Stufe == 5 && QFileInfo(link).isSymLink(), "through the link");
+    // A device node is never replaced, not even by root.
+    const QString geraet = basis.filePath("geraet.Ini");
+    if (mknod(QFile::encodeName(geraet), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        gut &= Pruefe(SchreibeEinstellungen(geraet, Beispiel).toStdString() == Fehlertext(geraet), "device");
+        gut &= Pruefe(stat(QFile::encodeName(geraet), &st) == 0 && S_ISCHR(st.st_mode), "device kept");
+    }
+    return gut ? 0 : 1;
+}
+
+// A file that cannot be read, or whose folder does not let it be replaced,
+// stays as it was.
+int NichtErsetzbar() {
+    if (!Pruefe(Gast(), "drop root")) return 1;
+    QTemporaryDir basis;
+    const QString pfad = basis.filePath("kolm32.Ini");
+    const std::string alt = "[Optionen]\nStufe=3\n";
+    Schreibe(pfad, alt);
+    bool gut = true;
+
+    QFile::setPermissions(pfad, QFileDevice::WriteOwner);
+    gut &= Pruefe(SchreibeEinstellungen(pfad, Beispiel).toStdString() == Fehlertext(pfad), "unreadable file");
+    QFile::setPermissions(pfad, QFileDevice::ReadOwner);
+    gut &= Pruefe(SchreibeEinstellungen(pfad, Beispiel).toStdString() == Fehlertext(pfad), "read-only file");
+    QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QFile::setPermissions(basis.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    gut &= Pruefe(SchreibeEinstellungen(pfad, Beispiel).toStdString() == Fehlertext(pfad), "folder not writable");
+    gut &= Pruefe(Inhalt(pfad) == alt, "old content kept");
+    gut &= Pruefe(Eintraege(basis.path()) == QStringList{"kolm32.Ini"}, "nothing else left");
+    QFile::setPermissions(basis.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return gut ? 0 : 1;
+}
+
+// A file-size limit: the write fails with the signal ignored, so the
+// program lives on, and the old file is kept whole.
+int Groessengrenze() {
+    QTemporaryDir basis;
+    const QString pfad = basis.filePath("kolm32.Ini");
+    std::string alt = "[Optionen]\nStufe=3\n[Andere]\n";
+    for (int i = 0; i < 1000; ++i) alt += "Schluessel" + std::to_string(i) + "=Wert\n";
+    Schreibe(pfad, alt);
+    const rlimit grenze{4096, 4096};
+    if (!Pruefe(setrlimit(RLIMIT_FSIZE, &grenze) == 0, "file-size limit")) return 1;
+    bool gut = Pruefe(SchreibeEinstellungen(pfad, Beispiel).toStdString() == Fehlertext(pfad), "failure reported");
+    gut &= Pruefe(Inhalt(pfad) == alt, "old content kept");
+    gut &= Pruefe(Eintraege(basis.path()) == QStringList{"kolm32.Ini"}, "nothing else left");
+    struct sigaction jetzt {};
+    sigaction(SIGXFSZ, nullptr, &jetzt);
+    gut &= Pruefe(jetzt.sa_handler == SIG_DFL, "signal handling restored");
+    return gut ? 0 : 1;
+}
+
+// A small file system of its own at ordner, in a mount namespace of this
+// child (root only), so that it is gone with the child.
+bool KleinePlatte(const QString& ordner) {
+    return geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", QFile::encodeName(ordner), "tmpfs", 0, "size=64k") == 0;
+}
+
+// Fills the disk of ordner up to `frei` bytes.
+bool Fuellen(const QString& ordner, off_t frei) {
+    const int fd = open(QFile::encodeName(ordner + "/fuellung"), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    struct stat st {};
+    const bool gut = fstat(fd, &st) == 0 && ftruncate(fd, st.st_size - frei) == 0;
+    close(fd);
     return gut;
 }
 
-// Entries of a folder: a failed write must not leave its temporary file.
-QStringList Eintraege(const QString& ordner) {
-    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+// The disk fills up. A small file reaches the disk only when it is
+// flushed, so every size must fail there, and fail before the rename.
+int PlatteVoll() {
+    QTemporaryDir basis;
+    if (!KleinePlatte(basis.path())) return 77;
+    struct Fall {
+        std::size_t groesse;  // of the old file
+        off_t frei;           // left on the disk
+        bool geschrieben;
+    };
+    const Fall faelle[] = {{100, 0, false}, {12 * 1024, 4096, false}, {20 * 1024, 4096, false}, {100, 4096, true}};
+    bool gut = true;
+    for (const Fall& f : faelle) {
+        const std::string name = std::to_string(f.groesse) + " bytes, " + std::to_string(f.frei) + " free: ";
+        const QString pfad = basis.filePath("kolm32.Ini");
+        std::string alt = "[Andere]\n";
+        while (alt.size() < f.groesse - 19) alt += "x=1\n";
+        alt.resize(f.groesse - 19, '\n');
+        alt += "[Optionen]\nStufe=3\n";
+        Schreibe(pfad, alt);
+        gut &= Pruefe(Fuellen(basis.path(), f.frei), name + "disk filled");
+
+        const QString fehler = SchreibeEinstellungen(pfad, Beispiel);
+        gut &= Pruefe(fehler.toStdString() == (f.geschrieben ? "" : Fehlertext(pfad)), name + "reported");
+        if (f.geschrieben)
+            gut &= Pruefe(LiesEinstellungen(pfad).Stufe == 5, name + "written");
+        else
+            gut &= Pruefe(Inhalt(pfad) == alt, name + "old content kept");
+        gut &= Pruefe(Eintraege(basis.path()) == QStringList({"fuellung", "kolm32.Ini"}), name + "nothing else left");
+        QFile::remove(pfad);
+        QFile::remove(basis.filePath("fuellung"));
+    }
+    umount(QFile::encodeName(basis.path()));
+    return gut ? 0 : 1;
 }
 
-bool UnbeschreibbarerOrdner() {
-    if (!Pruefe(Gast(), "drop root")) return false;
+// The same at the program's close: the box, the old file, and the program
+// still closes.
+int FensterBeiVollerPlatte() {
+    QTemporaryDir basis;
+    if (!KleinePlatte(basis.path())) return 77;
+    const QString pfad = basis.filePath("kolm32.Ini");
+    const std::string alt = "[Optionen]\nStufe=3\n[Andere]\nx=1\n";
+    Schreibe(pfad, alt);
+    if (!Pruefe(Fuellen(basis.path(), 0), "disk filled")) return 1;
+    std::vector<QString> fehler;
+    bool geschlossen = false;
+    {
+        test::Hauptfenster h({400, 300}, pfad);
+        FehlerAttrappe = [&](const QString& text) { fehler.push_back(text); };
+        QCloseEvent schliessen;
+        QApplication::sendEvent(&h.fenster, &schliessen);
+        geschlossen = schliessen.isAccepted();
+    }
+    bool gut = Pruefe(geschlossen, "closed");
+    gut &= Pruefe(fehler == std::vector<QString>{"Kann nicht nach " + pfad + " schreiben."}, "the box");
+    gut &= Pruefe(Inhalt(pfad) == alt, "old content kept");
+    gut &= Pruefe(Eintraege(basis.path()) == QStringList({"fuellung", "kolm32.Ini"}), "nothing else left");
+    umount(QFile::encodeName(basis.path()));
+    return gut ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(SettingsFile, ALinkKeepsTheTargetsOwnerAndMode) { ImKind(FremderBesitzer); }
+TEST(SettingsFile, AFileThatCannotBeReplacedStaysAsItWas) { ImKind(NichtErsetzbar); }
+TEST(SettingsFile, AFileSizeLimitFailsTheWriteWithoutTheSignal) { ImKind(Groessengrenze); }
+TEST(SettingsFile, AFullDiskKeepsTheOldFileWhole) { ImKind(PlatteVoll); }
+TEST(SettingsFile, AFullDiskAtCloseShowsTheBoxAndTheProgramCloses) { ImKind(FensterBeiVollerPlatte); }
+
+// Two programs on one file: each close replaces it whole, the file is never
+// missing or a mixture of both, and the last one closed wins.
+TEST(SettingsFile, TwoProgramsOnOneFileLastClosedWins) {
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    const std::string alt = "; von Hand\n[Optionen]\nStufe=7\n[Andere]\nx=1\n";
+    Schreibe(pfad, alt);
+    Einstellungen a = Beispiel, b;
+    b.Stufe = 11;
+    b.Spalten = 7;
+    const std::string textA = EinstellungenEinfuegen(alt, a), textB = EinstellungenEinfuegen(alt, b);
+
+    std::vector<pid_t> kinder;
+    for (const Einstellungen* e : {&a, &b}) {
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            for (int i = 0; i < 300; ++i)
+                if (!SchreibeEinstellungen(pfad, *e).isEmpty()) _exit(1);
+            _exit(0);
+        }
+        kinder.push_back(kind);
+    }
+    int gelesen = 0, falsch = 0;
+    bool neu = false;  // until the first write, the old file
+    std::vector<int> status(kinder.size(), -1);
+    for (bool laeuft = true; laeuft;) {
+        laeuft = false;
+        for (std::size_t k = 0; k < kinder.size(); ++k)
+            if (status[k] == -1 && waitpid(kinder[k], &status[k], WNOHANG) == 0) {
+                status[k] = -1;
+                laeuft = true;
+            }
+        const std::string ist = Inhalt(pfad);
+        neu |= ist != alt;
+        if (neu && ist != textA && ist != textB && falsch++ == 0) ADD_FAILURE() << ist;
+        ++gelesen;
+    }
+    for (int s : status) EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << "every write succeeded";
+    EXPECT_EQ(falsch, 0) << "of " << gelesen << " reads";
+    ASSERT_EQ(SchreibeEinstellungen(pfad, b), "");
+    ASSERT_EQ(SchreibeEinstellungen(pfad, a), "");
+    EXPECT_EQ(Inhalt(pfad), textA);
+    EXPECT_EQ(Eintraege(ordner.path()), QStringList{"kolm32.Ini"});
+}
+
+// --- Where the file lives -------------------------------------------------
+
+TEST(SettingsLocation, BesideAProgramInItsBuildFolder) {
+    QTemporaryDir ordner;
+    EXPECT_EQ(EinstellungsDatei(ordner.filePath("kolm32")), ordner.filePath("kolm32.Ini"));
+    EXPECT_EQ(EinstellungsDatei(ordner.filePath("kolm")), ordner.filePath("kolm.Ini"));
+}
+
+namespace {
+
+int Orte() {
+    QTemporaryDir basis;
+    const QString programm = basis.filePath("bin/kolm32");
+    QDir().mkpath(basis.filePath("bin"));
+    Schreibe(programm, "");
+    const QString heim = basis.filePath("heim"), xdg = basis.filePath("xdg");
+    bool gut = true;
+    struct Fall {
+        const char *xdg, *heim;
+        QString ort;
+    };
+    const auto ort = [&](const Fall& f) {
+        if (f.xdg)
+            qputenv("XDG_CONFIG_HOME", f.xdg);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        if (f.heim)
+            qputenv("HOME", f.heim);
+        else
+            qunsetenv("HOME");
+        return EinstellungsDatei(programm);
+    };
+    const QByteArray x = xdg.toUtf8(), h = heim.toUtf8();
+    const Fall faelle[] = {
+        {x, h, xdg + "/zorvan/kolm32.Ini"},
+        {nullptr, h, heim + "/.config/zorvan/kolm32.Ini"},
+        {"", h, heim + "/.config/zorvan/kolm32.Ini"},
+        {"relativ/konfig", h, heim + "/.config/zorvan/kolm32.Ini"},
+        {"relativ/konfig", "relativ/heim", "$XDG_CONFIG_HOME/zorvan/kolm32.Ini"},
+        {nullptr, nullptr, "$XDG_CONFIG_HOME/zorvan/kolm32.Ini"},
+    };
+
+    // Run from its build folder: beside the program, whatever the environment.
+    for (const Fall& f : faelle) gut &= Pruefe(ort(f) == basis.filePath("bin/kolm32.Ini"), "beside");
+
+    // Installed, even with bin/ writable: the user's folder.
+    QDir().mkpath(QFileInfo(basis.filePath(QString("bin/") + Installationsmarke)).absolutePath());
+    Schreibe(basis.filePath(QString("bin/") + Installationsmarke), "");
+    for (const Fall& f : faelle) gut &= Pruefe(ort(f) == f.ort, "installed: " + f.ort.toStdString());
+
+    // And the file is written there, its folders made for this user only.
+    ort(faelle[0]);
+    gut &= Pruefe(SchreibeEinstellungen(EinstellungsDatei(programm), Beispiel).isEmpty(), "written");
+    gut &= Pruefe(LiesEinstellungen(xdg + "/zorvan/kolm32.Ini").Stufe == 5, "read back");
+    gut &= Pruefe(QFileInfo(xdg + "/zorvan").permissions() ==
+                      (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                       QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  "folder for this user only");
+    gut &= Pruefe(Eintraege(basis.filePath("bin")) == QStringList{"kolm32"}, "nothing written into bin/");
+
+    // No place at all: nothing read, nothing made in the current folder.
+    const QString nirgends = ort(faelle[5]);
+    QDir::setCurrent(basis.path());
+    const QStringList vorher = Eintraege(basis.path());
+    gut &= Pruefe(SchreibeEinstellungen(nirgends, Beispiel).toStdString() == Fehlertext(nirgends), "no place");
+    gut &= Pruefe(LiesEinstellungen(nirgends).Stufe == 4, "defaults");
+    gut &= Pruefe(Eintraege(basis.path()) == vorher, "nothing made here");
+    return gut ? 0 : 1;
+}
+
+// A folder the program may not write into (root may write anywhere, so the
+// child drops it): the user's folder.
+int UnbeschreibbarerOrdner() {
+    if (!Pruefe(Gast(), "drop root")) return 1;
     QTemporaryDir basis;
     const QString programme = basis.filePath("bin");
     const QString programm = programme + "/kolm32";
     QDir().mkdir(programme);
     Schreibe(programm, "");
     QFile::setPermissions(programme, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-
-    bool gut = true;
     qputenv("XDG_CONFIG_HOME", basis.filePath("konfig").toUtf8());
-    const QString pfad = EinstellungsDatei(programm);
-    gut &= Pruefe(pfad == basis.filePath("konfig/zorvan/kolm32.Ini"), "XDG_CONFIG_HOME");
-    gut &= Pruefe(SchreibeEinstellungen(pfad, Beispiel).isEmpty(), "write creates the folder");
-    const Einstellungen e = LiesEinstellungen(EinstellungsDatei(programm));
-    gut &= Pruefe(e.Stufe == 5 && e.Ton, "read from there");
-
-    qunsetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", basis.path().toUtf8());
-    gut &= Pruefe(EinstellungsDatei(programm) == basis.filePath(".config/zorvan/kolm32.Ini"), "~/.config");
-
+    bool gut = Pruefe(EinstellungsDatei(programm) == basis.filePath("konfig/zorvan/kolm32.Ini"), "XDG_CONFIG_HOME");
     QFile::setPermissions(programme, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return gut;
-}
-
-// A file whose folder does not let it be replaced stays as it was.
-bool NichtErsetzbar() {
-    if (!Pruefe(Gast(), "drop root")) return false;
-    QTemporaryDir basis;
-    const QString pfad = basis.filePath("kolm32.Ini");
-    const std::string alt = "[Optionen]\nStufe=3\n";
-    Schreibe(pfad, alt);
-    QFile::setPermissions(basis.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-
-    bool gut = true;
-    gut &= Pruefe(SchreibeEinstellungen(pfad, Beispiel) == "Kann nicht nach " + pfad + " schreiben.", "error text");
-    gut &= Pruefe(Inhalt(pfad) == alt, "old content kept");
-    gut &= Pruefe(Eintraege(basis.path()) == QStringList{"kolm32.Ini"}, "nothing else left");
-    QFile::setPermissions(basis.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return gut;
-}
-
-// The disk fills up while the new file is written (a file-size limit stands
-// in for it): the old file is kept whole.
-bool PlatteVoll() {
-    QTemporaryDir basis;
-    const QString pfad = basis.filePath("kolm32.Ini");
-    std::string alt = "[Optionen]\nStufe=3\n[Andere]\n";
-    for (int i = 0; i < 1000; ++i) alt += "Schluessel" + std::to_string(i) + "=Wert\n";
-    Schreibe(pfad, alt);
-
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit grenze{4096, 4096};
-    if (!Pruefe(setrlimit(RLIMIT_FSIZE, &grenze) == 0, "file-size limit")) return false;
-    bool gut = true;
-    gut &= Pruefe(!SchreibeEinstellungen(pfad, Beispiel).isEmpty(), "failure reported");
-    gut &= Pruefe(Inhalt(pfad) == alt, "old content kept");
-    gut &= Pruefe(Eintraege(basis.path()) == QStringList{"kolm32.Ini"}, "nothing else left");
-    return gut;
+    return gut ? 0 : 1;
 }
 
 }  // namespace
 
-TEST(SettingsLocation, UnwritableProgramFolderFallsBackToXdg) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(UnbeschreibbarerOrdner() ? 0 : 1), testing::ExitedWithCode(0), "");
-}
-
-TEST(SettingsFile, FailedReplaceKeepsTheOldFile) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(NichtErsetzbar() ? 0 : 1), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(std::exit(PlatteVoll() ? 0 : 1), testing::ExitedWithCode(0), "");
-}
+TEST(SettingsLocation, InstalledProgramUsesTheUsersFolderFromTheEnvironment) { ImKind(Orte); }
+TEST(SettingsLocation, UnwritableProgramFolderFallsBackToXdg) { ImKind(UnbeschreibbarerOrdner); }
