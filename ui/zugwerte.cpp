@@ -64,6 +64,7 @@ void Zugwertrechner::Rechne(const Zugwertauftrag& auftrag) {
     wecker_.notify_one();
     gezeigt_ = auftrag;
     aktiv_ = true;
+    vollstaendig_ = false;
 }
 
 void Zugwertrechner::Abbrechen() {
@@ -88,10 +89,12 @@ void Zugwertrechner::Abholen() {
         eingangAnzahl_ = 0;
     }
     for (int k = 0; k < anzahl && aktiv_; ++k) {
-        if (ergebnisse[k].spalte == 0)
+        if (ergebnisse[k].spalte == 0) {
+            vollstaendig_ = true;
             emit Fertig();
-        else
+        } else {
             emit Zugwert(ergebnisse[k].spalte, ergebnisse[k].wert);
+        }
     }
 }
 

@@ -50,6 +50,8 @@ public:
     // A job is current (in work or done) and has not been cancelled.
     bool Aktiv() const { return aktiv_; }
     const Zugwertauftrag& Auftrag() const { return gezeigt_; }
+    // Every column of the current job has been reported (Fertig is sent).
+    bool Vollstaendig() const { return aktiv_ && vollstaendig_; }
 
 signals:
     // The value of one column of the current job, seen from its side to
@@ -84,6 +86,7 @@ private:
     // The window's thread only.
     Zugwertauftrag gezeigt_;
     bool aktiv_ = false;
+    bool vollstaendig_ = false;
 
     std::thread faden_;
 };

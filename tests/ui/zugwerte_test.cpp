@@ -83,9 +83,11 @@ struct Spiel {
         h.fenster.FormResize();
     }
     void Oeffnen() { h.fenster.AnalysFenster1Click(); }
+    // Waits for every value of the current position; they may be there
+    // already.
     bool Fertig() {
         QSignalSpy fertig(analyse.Rechner, &Zugwertrechner::Fertig);
-        return Warte([&] { return fertig.count() > 0; });
+        return Warte([&] { return analyse.Rechner->Vollstaendig() || fertig.count() > 0; });
     }
     // The list shows exactly the values of the position on the board.
     void ErwarteWerteDerStellung() {
