@@ -73,6 +73,9 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     setWindowTitle(QStringLiteral("Analyse"));
     setFont(Formschrift());
     setModal(false);
+    // Shown beside the game, it leaves the keyboard with the main window:
+    // the digit keys and the menus' keys go on playing.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     const QStringList beschriftungen = {
         "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};
