@@ -13,22 +13,25 @@ ulimit -c 0
 ordner="$(mktemp -d)"
 trap 'rm -rf "$ordner"' EXIT
 fehler=0
+
+# Runs PROGRAM under the given environment changes and expects exit status 1,
+# one line on standard error that holds TEXT, and nothing on standard output.
+# Usage: pruefe WHAT TEXT PROGRAM ENV-ARGUMENTS...
+pruefe() {
+    local was="$1" text="$2" programm="$3"
+    shift 3
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$@" "$programm" >"$ordner/out" 2>"$ordner/err"
+    local status=$? zeilen
+    zeilen=$(wc -l <"$ordner/err")
+    if [ "$status" -ne 1 ] || [ "$zeilen" -ne 1 ] || [ -s "$ordner/out" ] || ! grep -q "$text" "$ordner/err"; then
+        echo "$programm $was: exit status $status, $zeilen lines on standard error:" >&2
+        cat "$ordner/err" "$ordner/out" >&2
+        fehler=1
+    fi
+}
+
 for programm in "$@"; do
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=":$nummer" "$programm" >"$ordner/out" 2>"$ordner/err"
-    status=$?
-    zeilen=$(wc -l <"$ordner/err")
-    if [ "$status" -ne 1 ] || [ "$zeilen" -ne 1 ] || [ -s "$ordner/out" ] || ! grep -q "display :$nummer" "$ordner/err"; then
-        echo "$programm on DISPLAY=:$nummer: exit status $status, $zeilen lines on standard error:" >&2
-        cat "$ordner/err" "$ordner/out" >&2
-        fehler=1
-    fi
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DISPLAY "$programm" >"$ordner/out" 2>"$ordner/err"
-    status=$?
-    zeilen=$(wc -l <"$ordner/err")
-    if [ "$status" -ne 1 ] || [ "$zeilen" -ne 1 ] || [ -s "$ordner/out" ] || ! grep -q "no display" "$ordner/err"; then
-        echo "$programm without DISPLAY: exit status $status, $zeilen lines on standard error:" >&2
-        cat "$ordner/err" "$ordner/out" >&2
-        fehler=1
-    fi
+    pruefe "on DISPLAY=:$nummer" "display :$nummer" "$programm" DISPLAY=":$nummer"
+    pruefe "without DISPLAY" "no display" "$programm" -u DISPLAY
 done
 exit "$fehler"
