@@ -203,6 +203,52 @@ int Selfplay(const Optionen& o) {
     return 0;
 }
 
+int Values(const Optionen& o) {
+    Sitzung s;
+    if (!SucheVorbereiten(s, o, "values")) return 2;
+    Engine& e = *s.engine;
+    // Each column's line as soon as its value is known; the best ones at
+    // the end.
+    class Ausgabe : public Zugwertziel {
+    public:
+        Ausgabe(const Engine& e, bool verbose) : e_(e), verbose_(verbose) {}
+        void Zugwert(int spalte, Ganzzahl wert) override {
+            const auto jetzt = std::chrono::steady_clock::now();
+            if (verbose_)
+                std::printf("col=%d score=%d nodes=%ld ms=%lld\n", spalte, static_cast<int>(wert),
+                            static_cast<long>(e_.Knoten),
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::milliseconds>(jetzt - start_).count()));
+            else
+                std::printf("col=%d score=%d\n", spalte, static_cast<int>(wert));
+            std::fflush(stdout);
+            start_ = jetzt;
+            if (!gesehen_ || wert > best_) {
+                best_ = wert;
+                gesehen_ = true;
+                bester_.clear();
+            }
+            if (wert == best_) bester_.append(bester_.empty() ? "" : ",").append(std::to_string(spalte));
+        }
+        std::string bester_;
+
+    private:
+        const Engine& e_;
+        const bool verbose_;
+        std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+        Ganzzahl best_ = 0;
+        bool gesehen_ = false;
+    } ausgabe(e, o.verbose);
+    // The analysis trace of --verbose belongs to search and selfplay.
+    s.konsole.verbose = false;
+    if (!e.Zugwerte(ausgabe)) {
+        Melde("values: stopped by Ctrl+C");
+        return 130;
+    }
+    std::printf("best=%s\n", ausgabe.bester_.c_str());
+    return 0;
+}
+
 int Bench(const Optionen& o) {
     Sitzung s;
     Engine& e = *s.engine;

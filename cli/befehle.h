@@ -9,6 +9,7 @@ namespace zorvan::cli {
 int Eval(const Optionen& o);
 int Search(const Optionen& o);
 int Selfplay(const Optionen& o);
+int Values(const Optionen& o);
 int Bench(const Optionen& o);
 
 // Writes "zorvan-cli: <text>" as one line to standard error.

@@ -10,8 +10,8 @@ namespace zorvan::cli {
 namespace {
 
 // Bits for the commands an option belongs to.
-constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8;
-constexpr unsigned BStellung = BEval | BSearch | BSelfplay;
+constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8, BValues = 16;
+constexpr unsigned BStellung = BEval | BSearch | BSelfplay | BValues;
 constexpr unsigned BSuche = BSearch | BSelfplay;
 
 enum class Opt {
@@ -45,11 +45,11 @@ constexpr OptionInfo kOptionen[] = {
     {"--board", Opt::Board, true, BStellung},
     {"--to-move", Opt::ToMove, true, BStellung},
     {"--halbzug", Opt::Halbzug, true, BEval},
-    {"--level", Opt::Level, true, BSuche},
+    {"--level", Opt::Level, true, BSuche | BValues},
     {"--no-shuffle", Opt::NoShuffle, false, BSuche},
     {"--seed", Opt::Seed, true, BSuche},
-    {"--verbose", Opt::Verbose, false, BSuche},
-    {"--plain", Opt::Plain, false, BSuche | BBench},
+    {"--verbose", Opt::Verbose, false, BSuche | BValues},
+    {"--plain", Opt::Plain, false, BSuche | BValues | BBench},
     {"--fast", Opt::Fast, false, BEval},
     {"--compare", Opt::Compare, false, BBench},
     {"--help", Opt::Help, false, BStellung | BBench},
@@ -64,10 +64,8 @@ struct BefehlInfo {
 };
 
 constexpr BefehlInfo kBefehle[] = {
-    {"eval", Befehl::Eval, BEval},
-    {"search", Befehl::Search, BSearch},
-    {"selfplay", Befehl::Selfplay, BSelfplay},
-    {"bench", Befehl::Bench, BBench},
+    {"eval", Befehl::Eval, BEval},       {"search", Befehl::Search, BSearch}, {"selfplay", Befehl::Selfplay, BSelfplay},
+    {"values", Befehl::Values, BValues}, {"bench", Befehl::Bench, BBench},
 };
 
 const OptionInfo* FindeOption(std::string_view name) {
@@ -259,12 +257,12 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
                 if (b) return std::string("two commands, '") + befehl->name + "' and " + Zitat(wort);
                 return "unexpected argument " + Zitat(wort);
             }
-            if (!b) return "unknown command " + Zitat(wort) + " (commands: eval, search, selfplay, bench)";
+            if (!b) return "unknown command " + Zitat(wort) + " (commands: eval, search, selfplay, values, bench)";
             befehl = b;
         }
     }
 
-    if (!befehl) return "no command given (eval, search, selfplay or bench; see --help)";
+    if (!befehl) return "no command given (eval, search, selfplay, values or bench; see --help)";
     o.befehl = befehl->befehl;
 
     for (int k = 0; k < kAnzahlOptionen; ++k)
@@ -275,7 +273,7 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
     if (o.amZug && !o.brett) return "--to-move needs --board (with --moves the moves decide it)";
     if (o.mischenAus && o.seed) return "--no-shuffle and --seed exclude each other";
     if (o.vergleich && o.bewertung == Bewertung::Einfach) return "--compare and --plain exclude each other";
-    if ((o.befehl == Befehl::Search || o.befehl == Befehl::Selfplay) && !o.stufe)
+    if ((o.befehl == Befehl::Search || o.befehl == Befehl::Selfplay || o.befehl == Befehl::Values) && !o.stufe)
         return std::string(befehl->name) + " needs --level N (1..12)";
     return std::nullopt;
 }
@@ -289,11 +287,14 @@ const char* Hilfetext() {
            "              move=C score=N nodes=N depth=N pv=C,C,... ms=N\n"
            "  selfplay    let the computer play both sides to the end: one search line\n"
            "              per move, then  end=line|full|top winner=R|G|none\n"
+           "  values      the value of every column with room for the side to move, as\n"
+           "              the computer's search sees it:  col=C score=N  per column, then\n"
+           "              best=C[,C...]  (the columns of the highest value)\n"
            "  bench       a fixed set of searches; one line per position, then  nps=N\n"
            "              (--compare: also with the plain evaluation, and the speed\n"
            "              ratio of the two)\n"
            "\n"
-           "Position (eval, search, selfplay):\n"
+           "Position (eval, search, selfplay, values):\n"
            "  --size CxR      C columns and R rows, 4..16 each (default 7x6)\n"
            "  --oben          top-row rule \"Oben verliert\": a stone in the top row ends\n"
            "                  the game\n"
@@ -309,12 +310,16 @@ const char* Hilfetext() {
            "  --halbzug N     ply at which the position is scored, 0..99 (default 0)\n"
            "  --fast          score with the fast evaluation on bitboards (same value)\n"
            "\n"
-           "search, selfplay:\n"
-           "  --level N       deepest iteration, 1..12 (required)\n"
-           "  --no-shuffle    search the root moves in column order (reproducible)\n"
+           "search, selfplay, values:\n"
+           "  --level N       deepest iteration, 1..12 (required); a column's value is\n"
+           "                  the score of the search below it at depth N - 1\n"
+           "  --no-shuffle    search the root moves in column order (reproducible;\n"
+           "                  not values, whose columns come in order anyway)\n"
            "  --seed S        seed the root shuffle (default: seeded from the clock)\n"
-           "  --verbose       print every analysis update to standard error\n"
-           "  --plain         search with the plain evaluation (same result; also bench)\n"
+           "  --verbose       print every analysis update to standard error; values:\n"
+           "                  add  nodes=N ms=N  to each column's line\n"
+           "  --plain         search with the plain evaluation (same result; also values,\n"
+           "                  bench)\n"
            "\n"
            "  Ctrl+C during a search stops it: the move found so far is played and\n"
            "  printed, and selfplay ends after it; a second Ctrl+C ends the program.\n"
@@ -324,7 +329,7 @@ const char* Hilfetext() {
            "  --help          print this text\n"
            "\n"
            "Exit status: 0 done, 2 bad input (one line on standard error), 1 other failure,\n"
-           "130 selfplay or bench stopped by Ctrl+C.\n";
+           "130 selfplay, values or bench stopped by Ctrl+C.\n";
 }
 
 }  // namespace zorvan::cli

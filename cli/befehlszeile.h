@@ -10,7 +10,7 @@
 
 namespace zorvan::cli {
 
-enum class Befehl { Keiner, Eval, Search, Selfplay, Bench };
+enum class Befehl { Keiner, Eval, Search, Selfplay, Values, Bench };
 
 // Which evaluation a command uses: the plain one (--plain) or the fast
 // one (--fast); Vorgabe leaves the command's own choice.
@@ -31,7 +31,7 @@ struct Optionen {
     // eval
     int halbzug = 0;
 
-    // search, selfplay
+    // search, selfplay, values
     std::optional<int> stufe;
     bool mischenAus = false;
     std::optional<std::uint32_t> seed;

@@ -25,6 +25,7 @@ int Ausfuehren(int argc, char** argv) {
     case Befehl::Eval: return Eval(o);
     case Befehl::Search: return Search(o);
     case Befehl::Selfplay: return Selfplay(o);
+    case Befehl::Values: return Values(o);
     case Befehl::Bench: return Bench(o);
     case Befehl::Keiner: break;
     }

@@ -20,6 +20,16 @@ namespace zorvan {
 // Ordering score of a cleared entry and of one already taken.
 inline constexpr Ganzzahl Genommen = -Unendlich;
 
+// What a front end learns of the move values (Engine::Zugwerte), one
+// column at a time as each is known.
+class Zugwertziel {
+public:
+    virtual void Zugwert(int spalte, Ganzzahl wert) = 0;
+
+protected:
+    ~Zugwertziel() = default;
+};
+
 struct ZugEintrag {
     std::uint8_t Spalte = 0;   // 1..16; 0 in a cleared entry
     Ganzzahl Wert = Genommen;  // ordering score
@@ -171,6 +181,17 @@ public:
     void KopiereHVar(int index);
     Ganzzahl AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     void ComputerZug();
+
+    // The move values: for every column with room, in increasing column
+    // order, its value at level Stufe for the side to move, which is what
+    // the root driver's search finds below that move:
+    // -AlphaBeta(-Unendlich, Unendlich, Stufe - 1) at ply 1. Each value is
+    // told to ziel as soon as it is known, with Knoten holding the nodes of
+    // that column alone. A stop request (Abbruch, cleared at the start) ends
+    // it: the column in work is not told, and the result is false. The
+    // position is left as it was; the search tables, Knoten and Halbzug are
+    // not.
+    bool Zugwerte(Zugwertziel& ziel);
 
     // The root principal variation as a front end shows it: the best root
     // move so far (Zugliste[0]) and the moves the search expects behind it,

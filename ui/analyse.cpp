@@ -10,6 +10,8 @@
 
 #include "panel.h"
 #include "schrift.h"
+#include "zugwerte.h"
+#include "zugwertliste.h"
 
 namespace zorvan {
 
@@ -71,11 +73,15 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     setWindowTitle(QStringLiteral("Analyse"));
     setFont(Formschrift());
     setModal(false);
+    // Shown beside the game, it leaves the keyboard with the main window:
+    // the digit keys and the menus' keys go on playing.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     const QStringList beschriftungen = {
         "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};
     const int figurenOben = 10 + 52 + 8;
-    const int panelHoehe = figurenOben + (beschriftungen.size() + 1) * Zeilenhoehe + 8;
+    const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * Zeilenhoehe + 8;
+    const int panelHoehe = zugwerteOben + TZugwertliste::Hoehe + 8;
     setFixedSize(265, 10 + panelHoehe + 10);
 
     Panel1 = new TPanel(this, TPanel::Kante::Vertieft, TPanel::Kante::Erhaben);
@@ -102,6 +108,12 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     // The principal variation can take two rows on wide boards.
     LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
     LVariante->setWordWrap(true);
+
+    Zugwerte = new TZugwertliste(Panel1);
+    Zugwerte->setGeometry(10, zugwerteOben, 222, TZugwertliste::Hoehe);
+    Rechner = new Zugwertrechner(this);
+    connect(Rechner, &Zugwertrechner::Zugwert, Zugwerte, &TZugwertliste::Wert);
+    connect(Rechner, &Zugwertrechner::Fertig, Zugwerte, &TZugwertliste::Fertig);
 
     ticker_->setInterval(250);
     connect(ticker_, &QTimer::timeout, this, &TFAnalyse::Uhr);
@@ -136,6 +148,7 @@ void TFAnalyse::Zeigen(const QWidget* haupt) {
 void TFAnalyse::hideEvent(QHideEvent* ereignis) {
     QDialog::hideEvent(ereignis);
     if (!ereignis->spontaneous() && pos() != platz_) verschoben_ = true;
+    ZugwerteFuer(nullptr);
 }
 
 void TFAnalyse::Obenhalten(bool an) {
@@ -226,6 +239,22 @@ void TFAnalyse::Aktualisieren(const Analysestand& s) {
         ticker_->stop();
         Zaehler(s.Knoten, s.Rechenzeit * 86400.0);
     }
+}
+
+void TFAnalyse::ZugwerteFuer(const Zugwertauftrag* auftrag) {
+    if (!auftrag || !isVisible()) {
+        Rechner->Abbrechen();
+        Zugwerte->Leeren();
+        return;
+    }
+    if (Rechner->Aktiv() && Rechner->Auftrag() == *auftrag) return;
+    Zugwerte->Beginnen(*auftrag);
+    Rechner->Rechne(*auftrag);
+}
+
+void TFAnalyse::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    emit Gezeigt();
 }
 
 void TFAnalyse::Uhr() {

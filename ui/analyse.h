@@ -17,6 +17,9 @@ class QTimer;
 namespace zorvan {
 
 class TPanel;
+class TZugwertliste;
+class Zugwertrechner;
+struct Zugwertauftrag;
 
 class TFAnalyse : public QDialog {
     Q_OBJECT
@@ -43,8 +46,25 @@ public:
     // would open beneath it.
     bool ObenAuf() const { return !gesenkt_; }
 
+    // The move values: the section below the figures and the worker thread
+    // that computes them for it.
+    TZugwertliste* Zugwerte;
+    Zugwertrechner* Rechner;
+    // The position whose move values are wanted now, or none (nullptr: not
+    // the player's turn). Values are computed only while the window is
+    // shown; a new position cancels the old one's at once, and the same
+    // position again keeps what is computed.
+    void ZugwerteFuer(const Zugwertauftrag* auftrag);
+
+signals:
+    // Shown again (also by the window system): the main window decides
+    // whether values are wanted.
+    void Gezeigt();
+
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void showEvent(QShowEvent* e) override;
+    // Also: nothing is computed for a window nobody sees.
     void hideEvent(QHideEvent* ereignis) override;
 
 private:

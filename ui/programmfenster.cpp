@@ -14,6 +14,9 @@ Programmfenster::Programmfenster(Engine& engine)
     // Between two updates the analysis window counts the running search's
     // nodes itself.
     FAnalyse.Knotenstand = [&engine] { return engine.Knoten; };
+    // Shown (by the menu, or by the window system after the main window was
+    // minimised), the analysis window may need the move values again.
+    QObject::connect(&FAnalyse, &TFAnalyse::Gezeigt, &Main, &TMain::ZugwerteAnstossen);
 }
 
 }  // namespace zorvan

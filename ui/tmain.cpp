@@ -17,6 +17,7 @@
 #include "info.h"
 #include "optionen.h"
 #include "sleeper.h"
+#include "zugwerte.h"
 
 namespace zorvan {
 
@@ -129,6 +130,7 @@ void TMain::Befehle(bool frei, bool stoppbar) {
 }
 
 void TMain::Sperren() {
+    ZugwerteAnstossen();  // a move starts: the values in work are void
     zug_ = Zug::Computer;
     Befehle(false, true);
     TitelSetzen();
@@ -270,6 +272,14 @@ void TMain::Piep() { zorvan::Piep(); }
 void TMain::AnalyseAnzeigen(const Analysestand& stand) {
     TitelSetzen();
     if (FAnalyse) FAnalyse->Aktualisieren(stand);
+    ZugwerteAnstossen();
+}
+
+void TMain::ZugwerteAnstossen() {
+    if (!FAnalyse) return;
+    if (!gezeigt_ || geschlossen_ || E.Rechnet || E.SpielEnde) return FAnalyse->ZugwerteFuer(nullptr);
+    const Zugwertauftrag auftrag = Zugwertauftrag::Von(E);
+    FAnalyse->ZugwerteFuer(&auftrag);
 }
 
 QString TMain::Spielstand() const {
@@ -301,6 +311,7 @@ void TMain::PaintBox1Click(int x) { SpalteSpielen(Zellgroesse > 0 ? x / Zellgroe
 void TMain::SpalteSpielen(int spalte) {
     if (E.SpielEnde || E.Rechnet) return;
     E.Rechnet = true;
+    ZugwerteAnstossen();  // a move starts: the values in work are void
     if constexpr (WartetMitNachrichten) {
         // The animation waits let commands run: none may act on a half-made
         // move, and a repaint shows the position the move is made on.
@@ -319,6 +330,7 @@ void TMain::SpalteSpielen(int spalte) {
     zug_ = Zug::Keiner;
     E.Rechnet = false;
     TitelSetzen();
+    ZugwerteAnstossen();
 }
 
 // The digit keys 1 to 9 play that column as a click on it does. A held key
@@ -338,11 +350,13 @@ void TMain::Neu1Click() {
 
 void TMain::Ziehe1Click() {
     if (!E.SpielEnde) E.ComputerZug();
+    ZugwerteAnstossen();
 }
 
 void TMain::ComputerComputer1Click() {
     E.Abbruch = false;
     while (!E.SpielEnde && !E.Abbruch && !geschlossen_) E.ComputerZug();
+    ZugwerteAnstossen();
 }
 
 void TMain::Feldgroesse(int spalten, int zeilen) {
@@ -370,6 +384,7 @@ void TMain::AnalysFenster1Click() {
     if (!FAnalyse) return;
     FAnalyse->Aktualisieren(E.Analyse());
     FAnalyse->Zeigen(this);
+    ZugwerteAnstossen();
 }
 
 void TMain::Inhalt1Click() {
@@ -440,6 +455,7 @@ void TMain::closeEvent(QCloseEvent* e) {
     if (!ja) return e->ignore();
     FormClose();
     geschlossen_ = true;
+    ZugwerteAnstossen();
     // A running move is finished with what the search has found so far,
     // and nothing starts after it; the program ends when control is back in
     // the message loop.

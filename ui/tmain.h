@@ -115,6 +115,11 @@ public:
     // Tests wait in place of the real 100 ms waits; empty: the real wait.
     std::function<void(int millisekunden)> WartenAttrappe;
 
+    // Asks the analysis window for the move values of this position when it
+    // is a player's turn (no move in work, the game not over), else for
+    // none; called wherever that may have changed.
+    void ZugwerteAnstossen();
+
     // The caption's note on the state of the game.
     QString Spielstand() const;
 

@@ -82,6 +82,32 @@ TEST_P(NoAllocation, ComputerZugAtLevel8) {
     EXPECT_EQ(engine->PartieLaenge, static_cast<int>(std::char_traits<char>::length(f.zuege)) + 2);
 }
 
+// The move values search as the computer move does, with its own tables.
+TEST_P(NoAllocation, MoveValuesAtLevel8) {
+    const Fall f = GetParam();
+    auto engine = std::make_unique<zorvan::Engine>();
+    engine->Spalten = static_cast<std::uint8_t>(f.spalten);
+    engine->Zeilen = static_cast<std::uint8_t>(f.zeilen);
+    engine->ObenVerliert = f.oben;
+    engine->Stufe = 8;
+    engine->Schnell = f.schnell;
+    engine->NeuesSpiel();
+    for (const char* z = f.zuege; *z; ++z) engine->MenschZug(zorvan::SpalteVonZeichen(*z), false);
+    struct Nichts : zorvan::Zugwertziel {
+        int anzahl = 0;
+        void Zugwert(int, zorvan::Ganzzahl) override { ++anzahl; }
+    } ziel;
+
+    long anzahl = 0;
+    {
+        Zaehler zaehler;
+        EXPECT_TRUE(engine->Zugwerte(ziel));
+        anzahl = zaehler.Anzahl();
+    }
+    EXPECT_EQ(anzahl, 0);
+    EXPECT_GT(ziel.anzahl, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Positions, NoAllocation,
                          ::testing::Values(Fall{7, 6, false, true, ""}, Fall{7, 6, false, false, "4453"},
                                            Fall{7, 6, true, true, "44444"}, Fall{9, 8, false, true, "5544"},

@@ -100,6 +100,11 @@ const std::vector<Falsch> kFalsch = {
     {{"selfplay"}, "selfplay needs --level"},
     {{"search", "--level", "3", "--moves", "1212121"}, "search: the game is already over"},
     {{"selfplay", "--level", "3", "--moves", "1212121"}, "selfplay: the game is already over"},
+    {{"values", "--moves", "4"}, "values needs --level"},
+    {{"values", "--level", "3", "--no-shuffle"}, "--no-shuffle does not apply to values"},
+    {{"values", "--level", "3", "--seed", "1"}, "--seed does not apply to values"},
+    {{"values", "--level", "3", "--moves", "1212121"}, "values: the game is already over"},
+    {{"values", "--level", "2", "--size", "4x4", "--board", "RGRG/RGRG/GRGR/GRGR"}, "values: the game is already over"},
     {{"search", "--level", "3", "--board", "RRRRGGG"}, "search: the game is already over"},
     {{"search", "--level", "3", "--size", "4x4", "--oben", "--board", "RG../GR../RG../R..."},
      "search: the game is already over"},
@@ -150,8 +155,8 @@ TEST(Help, ListsCommandsAndOptions) {
         ASSERT_EQ(lauf.problem, "");
         EXPECT_EQ(lauf.status, 0);
         EXPECT_EQ(lauf.fehler, "");
-        for (const char* wort : {"eval", "search", "selfplay", "bench", "--size", "--oben", "--moves", "--board",
-                                 "--to-move", "--halbzug", "--level", "--no-shuffle", "--seed", "--verbose"})
+        for (const char* wort : {"eval", "search", "selfplay", "values", "bench", "--size", "--oben", "--moves",
+                                 "--board", "--to-move", "--halbzug", "--level", "--no-shuffle", "--seed", "--verbose"})
             EXPECT_NE(lauf.aus.find(wort), std::string::npos) << wort;
     }
 }

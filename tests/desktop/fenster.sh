@@ -115,6 +115,12 @@ sleep 0.5
 ueberlappen "$(geometrie "$haupt")" "$(geometrie "$analyse")" &&
   fehler "the analysis window covers the main window: $(geometrie "$analyse") over $(geometrie "$haupt")"
 
+# It leaves the keyboard with the main window, where the digit keys play.
+if [ -n "$wm" ]; then
+  aktiv="$(xdotool getactivewindow 2>/dev/null)"
+  [ "$((aktiv))" -eq "$((haupt))" ] || fehler "opening the analysis window took the keyboard from the main window"
+fi
+
 keine_knoepfe "$analyse" Analyse
 
 fokus "$haupt"

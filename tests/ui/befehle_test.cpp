@@ -15,12 +15,6 @@
 namespace zorvan::test {
 namespace {
 
-int Steine(const Engine& e) {
-    int n = 0;
-    for (int c = 1; c <= e.Spalten; ++c) n += e.Hoehe[c];
-    return n;
-}
-
 TEST(Commands, ClickPlaysTheColumnUnderTheClick) {
     struct Fall {
         const char* name;

@@ -16,12 +16,6 @@
 namespace zorvan::test {
 namespace {
 
-int Steine(const Engine& e) {
-    int n = 0;
-    for (int c = 1; c <= e.Spalten; ++c) n += e.Hoehe[c];
-    return n;
-}
-
 void Aktiv(Hauptfenster& h) {
     h.fenster.activateWindow();
     QApplication::setActiveWindow(&h.fenster);

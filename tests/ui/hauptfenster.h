@@ -14,6 +14,13 @@
 
 namespace zorvan::test {
 
+// The stones on the board.
+inline int Steine(const Engine& e) {
+    int n = 0;
+    for (int c = 1; c <= e.Spalten; ++c) n += e.Hoehe[c];
+    return n;
+}
+
 class Hauptfenster {
 public:
     // With a settings file read at the first show and written on close.

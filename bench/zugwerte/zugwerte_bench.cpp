@@ -1,0 +1,79 @@
+// The move values as the analysis window gets them: all values of a
+// position at level 12 from the worker thread, and how long the window's
+// thread goes without running its timer meanwhile (a 5 ms timer; the
+// longest gap between two ticks is the worst frame time). Each position is
+// run several times; the best time and the worst gap are printed.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine.h"
+#include "zugwerte.h"
+
+namespace {
+
+struct Fall {
+    const char* name;
+    int spalten, zeilen;
+    const char* zuege;
+};
+
+constexpr Fall kFaelle[] = {
+    {"mitte-7x6-a", 7, 6, "555317266147361"}, {"mitte-7x6-b", 7, 6, "214644735611711"},
+    {"mitte-7x6-c", 7, 6, "746173754326277"}, {"mitte-7x6-d", 7, 6, "651173365733134"},
+    {"mitte-7x6-f", 7, 6, "274552224131661"}, {"eroeffnung-7x6", 7, 6, "4"},
+    {"mitte-9x8", 9, 8, "393295761841"},      {"eroeffnung-9x8-a", 9, 8, "5"},
+    {"eroeffnung-9x8-b", 9, 8, "4567"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int Laeufe = 3;
+    zorvan::Zugwertrechner rechner;
+    auto e = std::make_unique<zorvan::Engine>();
+
+    for (const Fall& f : kFaelle) {
+        e->Spalten = static_cast<std::uint8_t>(f.spalten);
+        e->Zeilen = static_cast<std::uint8_t>(f.zeilen);
+        e->Stufe = 12;
+        e->NeuesSpiel();
+        for (const char* z = f.zuege; *z; ++z) e->MenschZug(zorvan::SpalteVonZeichen(*z), false);
+        const zorvan::Zugwertauftrag auftrag = zorvan::Zugwertauftrag::Von(*e);
+
+        double besteMs = 1e9, schlimmsteLuecke = 0;
+        for (int lauf = 0; lauf < Laeufe; ++lauf) {
+            QElapsedTimer uhr, tick;
+            double luecke = 0;
+            bool fertig = false;
+            QTimer takt;
+            takt.setInterval(5);
+            QObject::connect(&takt, &QTimer::timeout, [&] {
+                luecke = std::max(luecke, tick.nsecsElapsed() / 1e6);
+                tick.restart();
+            });
+            const auto verbindung = QObject::connect(&rechner, &zorvan::Zugwertrechner::Fertig, [&] { fertig = true; });
+            rechner.Abbrechen();
+            uhr.start();
+            tick.start();
+            takt.start();
+            rechner.Rechne(auftrag);
+            while (!fertig) app.processEvents(QEventLoop::WaitForMoreEvents);
+            const double ms = uhr.nsecsElapsed() / 1e6;
+            takt.stop();
+            QObject::disconnect(verbindung);
+            besteMs = std::min(besteMs, ms);
+            schlimmsteLuecke = std::max(schlimmsteLuecke, luecke);
+        }
+        std::printf("pos=%s size=%dx%d level=12 ms=%.0f max_tick_gap_ms=%.1f\n", f.name, f.spalten, f.zeilen, besteMs,
+                    schlimmsteLuecke);
+        std::fflush(stdout);
+    }
+    return 0;
+}

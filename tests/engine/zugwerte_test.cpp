@@ -1,0 +1,181 @@
+// The move values against their definition: for every column with room,
+// the plain search's full-window score below it at ply 1, depth Stufe - 1,
+// negated. Random positions on many board sizes, with and without the
+// top-row rule, several positions of one game on one engine (the tables
+// and the cache carry over), and a stop in the middle.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+
+namespace zorvan {
+namespace {
+
+struct Groesse {
+    int spalten, zeilen, hoechsteStufe;
+};
+
+constexpr Groesse kGroessen[] = {{7, 6, 8}, {7, 7, 7}, {9, 8, 6},  {4, 4, 8},  {5, 4, 8},
+                                 {6, 5, 7}, {8, 7, 6}, {12, 5, 5}, {4, 12, 7}, {16, 16, 3}};
+
+long Anzahl(long standard) {
+    if (const char* s = std::getenv("ZORVAN_DIFF_SEARCHES")) {
+        const long n = std::atol(s);
+        if (n > 0) return n;
+    }
+    return standard;
+}
+
+constexpr Ganzzahl Keiner = -Unendlich;  // a column without a value
+
+// What Zugwerte tells, by column.
+struct Liste : Zugwertziel {
+    std::array<Ganzzahl, MaxSpalten + 1> werte{};
+    std::vector<int> reihenfolge;
+    Liste() { werte.fill(Keiner); }
+    void Zugwert(int spalte, Ganzzahl wert) override {
+        werte[spalte] = wert;
+        reihenfolge.push_back(spalte);
+    }
+};
+
+// The definition, literally: the plain search from the position after the
+// column.
+std::array<Ganzzahl, MaxSpalten + 1> Referenz(Engine& e) {
+    std::array<Ganzzahl, MaxSpalten + 1> werte{};
+    werte.fill(Keiner);
+    for (int c = 1; c <= e.Spalten; ++c) {
+        if (e.Hoehe[c] >= e.Zeilen) continue;
+        // The column as the only root entry; ply 1's moves go behind it.
+        e.Halbzug = 0;
+        e.ListenAnfang[0] = 0;
+        e.ListenAnfang[1] = 1;
+        e.Zugliste[0].Spalte = static_cast<std::uint8_t>(c);
+        e.ZugAusfuehren(0);
+        werte[c] = static_cast<Ganzzahl>(-e.AlphaBeta(-Unendlich, Unendlich, static_cast<Ganzzahl>(e.Stufe - 1)));
+        e.ZugZuruecknehmen(0);
+    }
+    return werte;
+}
+
+std::string Zeigen(const std::array<Ganzzahl, MaxSpalten + 1>& w, int spalten) {
+    std::string s;
+    for (int c = 1; c <= spalten; ++c) s.append(" ").append(w[c] == Keiner ? std::string("-") : std::to_string(w[c]));
+    return s;
+}
+
+void Einrichten(Engine& e, const Groesse& g, bool oben) {
+    e.Spalten = static_cast<std::uint8_t>(g.spalten);
+    e.Zeilen = static_cast<std::uint8_t>(g.zeilen);
+    e.ObenVerliert = oben;
+    e.NeuesSpiel();
+}
+
+TEST(MoveValues, EqualThePlainSearchBelowEachColumn) {
+    std::mt19937 zufall(20261225);
+    const long spiele = Anzahl(40);
+    auto werte = std::make_unique<Engine>();
+    auto referenz = std::make_unique<Engine>();
+    referenz->Schnell = false;
+    for (long n = 0; n < spiele; ++n) {
+        const Groesse g = kGroessen[n % std::size(kGroessen)];
+        const bool oben = zufall() % 2 == 0;
+        Einrichten(*werte, g, oben);
+        Einrichten(*referenz, g, oben);
+        std::string zuege;
+        // Several positions of one game on the same engines.
+        while (!werte->SpielEnde) {
+            const int stufe = 1 + static_cast<int>(zufall() % g.hoechsteStufe);
+            werte->Stufe = referenz->Stufe = static_cast<std::uint8_t>(stufe);
+            if (zufall() % 3 == 0) {
+                // Built by appending: GCC 12 warns falsely about chains of +.
+                SCOPED_TRACE(std::to_string(g.spalten)
+                                 .append("x")
+                                 .append(std::to_string(g.zeilen))
+                                 .append(oben ? " oben" : "")
+                                 .append(" level ")
+                                 .append(std::to_string(stufe))
+                                 .append(" moves ")
+                                 .append(zuege));
+                const BrettTyp vorher = werte->Brett;
+                const auto hoehe = werte->Hoehe;
+                const Zelle amZug = werte->AmZug;
+                Liste liste;
+                ASSERT_TRUE(werte->Zugwerte(liste));
+                const auto soll = Referenz(*referenz);
+                ASSERT_EQ(Zeigen(liste.werte, g.spalten), Zeigen(soll, g.spalten));
+                for (std::size_t k = 1; k < liste.reihenfolge.size(); ++k)
+                    EXPECT_LT(liste.reihenfolge[k - 1], liste.reihenfolge[k]) << "column order";
+                EXPECT_EQ(werte->Brett, vorher);
+                EXPECT_EQ(werte->Hoehe, hoehe);
+                EXPECT_EQ(werte->AmZug, amZug);
+                EXPECT_TRUE(werte->SpiegelStimmt());
+            }
+            std::vector<int> frei;
+            for (int c = 1; c <= g.spalten; ++c)
+                if (werte->Hoehe[c] < g.zeilen) frei.push_back(c);
+            const int c = frei[zufall() % frei.size()];
+            zuege += ZeichenVonSpalte(c);
+            werte->MenschZug(c, false);
+            referenz->MenschZug(c, false);
+        }
+    }
+}
+
+// A window that asks for a stop once the search has told it of so many
+// nodes, as the worker's window does when the position has changed.
+class StoppFenster : public StillesFenster {
+public:
+    Engine* engine = nullptr;
+    long bisStopp = 0;
+    long gezaehlt = 0;
+    int NachrichtenVerarbeiten(int knoten) override {
+        gezaehlt += knoten;
+        if ((bisStopp -= knoten) <= 0) engine->Abbruch = true;
+        return 64;
+    }
+};
+
+TEST(MoveValues, StopEndsThemAndTellsOnlyFinishedColumns) {
+    StoppFenster fenster;
+    auto e = std::make_unique<Engine>(&fenster);
+    fenster.engine = e.get();
+    e->Spalten = 9;
+    e->Zeilen = 8;
+    e->Stufe = 9;
+    e->NeuesSpiel();
+    for (const char z : std::string("5544")) e->MenschZug(SpalteVonZeichen(z), false);
+    const BrettTyp vorher = e->Brett;
+
+    fenster.bisStopp = 1L << 40;
+    Liste ganz;
+    ASSERT_TRUE(e->Zugwerte(ganz));
+    ASSERT_EQ(ganz.reihenfolge.size(), 9u);
+
+    // Stops early, in the middle and late; the stop request of the run
+    // before never carries over.
+    const long alle = fenster.gezaehlt;
+    for (const long stopp : {1L, alle / 2, alle * 9 / 10}) {
+        SCOPED_TRACE(std::string("stop after ").append(std::to_string(stopp)).append(" nodes"));
+        fenster.bisStopp = stopp;
+        Liste teil;
+        EXPECT_FALSE(e->Zugwerte(teil));
+        EXPECT_LT(teil.reihenfolge.size(), 9u);
+        for (int c : teil.reihenfolge) EXPECT_EQ(teil.werte[c], ganz.werte[c]) << "column " << c;
+        EXPECT_EQ(e->Brett, vorher);
+        EXPECT_EQ(e->Halbzug, 0);
+    }
+    fenster.bisStopp = 1L << 40;
+    Liste wieder;
+    ASSERT_TRUE(e->Zugwerte(wieder));
+    EXPECT_EQ(Zeigen(wieder.werte, 9), Zeigen(ganz.werte, 9));
+}
+
+}  // namespace
+}  // namespace zorvan
