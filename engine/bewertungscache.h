@@ -12,14 +12,15 @@
 // move never count (a generation number in every entry), so nothing
 // carries over to a position whose ply, rules or size differ.
 //
-// The table is one block, allocated when the engine is made; a computer
-// move allocates nothing.
+// The table is one block, allocated when the engine is made (and left to
+// the system to zero); a computer move allocates nothing.
 #pragma once
 
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -181,7 +182,10 @@ private:
     void Leeren();
     std::uint64_t Marke(Zelle amZug) const { return std::uint64_t{generation_} << 1 | amZug; }
 
-    std::unique_ptr<std::uint64_t[]> speicher_;
+    struct Freigeben {
+        void operator()(std::uint64_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint64_t, Freigeben> speicher_;
     std::uint64_t* tafel_;          // speicher_ aligned to a 64-byte block
     std::uint32_t generation_ = 0;  // 0 marks an entry never written
     bool leer_ = true;              // no entry written since the last clearing

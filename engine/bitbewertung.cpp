@@ -3,6 +3,7 @@
 // per-cell tests become shifted ANDs, its sums become bit counts, and only
 // the order-dependent part (where the last reset to +-Drohwert falls) looks at
 // single cells, the few pairs that cause a reset.
+#include <algorithm>
 #include <cassert>
 
 #include "bewertung.h"
@@ -46,8 +47,13 @@ ZV_INLINE void Ausloeser(Bits<N> x, Bits<N> paare, Bits<N> spielbar, int k, Bits
 
 struct BitBrettKern {
     // S0: the stride when known at compile time (the preset sizes), else 0.
-    template <int N, int S0>
-    static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug);
+    // Blatt: a leaf with the work of its node in vorarbeit (see
+    // BitBrett::BewertenBlatt); else any position (vorarbeit unused).
+    // Fest: the side to move when fixed at compile time (Rot or Gelb), else
+    // -1.
+    template <int N, int S0, bool Blatt = false, int Fest = -1>
+    static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
+                                          BitBrett::Vorarbeit* vorarbeit = nullptr);
 };
 
 namespace {
@@ -56,9 +62,8 @@ namespace {
 // by colour, so that few boards are alive at once.
 template <int N>
 struct Farbe {
-    bool vier;      // a line of four
     Bits<N> droh;   // threat cells along rows and diagonals (occupied ones too)
-    Bits<N> jetzt;  // threat cells playable now, vertical ones included
+    Bits<N> jetzt;  // threat cells, vertical ones included, playable now
     int terme;      // column values, diagonal pairs and threes
 };
 
@@ -75,17 +80,33 @@ ZV_INLINE void Diagonalterme(Bits<N> paare, Bits<N> diag, int k, Bits<N>& p, Bit
     zwei = p & Bei<-Vz>(p, k);
 }
 
+// Pairs along each scan's walking direction: up, right, down-right,
+// down-left (phases 1 to 4).
 template <int N>
-ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
+struct Richtungen {
+    Bits<N> v, h, r, l;
+};
+template <int N>
+ZV_INLINE Richtungen<N> PaareVon(Bits<N> x, int S) {
+    return {Paare<+1>(x, 1), Paare<+1>(x, S), Paare<+1>(x, S - 1), Paare<-1>(x, S + 1)};
+}
+
+template <int N>
+ZV_INLINE bool Vier(Bits<N> x, int S) {
     const int kH = S, kF = S - 1, kL = S + 1;  // horizontal, falling right, falling left
+    const auto [v, h, r, l] = PaareVon(x, S);
+    return Irgend((v & Bei<+1>(v, 2)) | (h & Bei<+1>(h, 2 * kH)) | (r & Bei<+1>(r, 2 * kF)) | (l & Bei<-1>(l, 2 * kL)));
+}
+
+// MitSpielbar false: jetzt holds the threat cells whether playable or not.
+template <int N, bool MitSpielbar = true>
+ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
+    const int kH = S, kF = S - 1, kL = S + 1;
+    const auto [v, h, r, l] = PaareVon(x, S);
     Farbe<N> f;
-    // Pairs along each scan's walking direction: up, right, down-right,
-    // down-left (phases 1 to 4).
-    const Bits<N> v = Paare<+1>(x, 1), h = Paare<+1>(x, kH), r = Paare<+1>(x, kF), l = Paare<-1>(x, kL);
-    f.vier =
-        Irgend((v & Bei<+1>(v, 2)) | (h & Bei<+1>(h, 2 * kH)) | (r & Bei<+1>(r, 2 * kF)) | (l & Bei<-1>(l, 2 * kL)));
     f.droh = Drohfelder<+1>(x, h, kH) | Drohfelder<+1>(x, r, kF) | Drohfelder<-1>(x, l, kL);
-    f.jetzt = t.spielbar & (f.droh | (Bei<-1>(v, 2) & Bei<-1>(x, 3)));
+    f.jetzt = f.droh | (Bei<-1>(v, 2) & Bei<-1>(x, 3));
+    if (MitSpielbar) f.jetzt = f.jetzt & t.spielbar;
     Bits<N> p3, z3, p4, z4;
     Diagonalterme<+1>(r, t.diag3, kF, p3, z3);
     Diagonalterme<-1>(l, t.diag4, kL, p4, z4);
@@ -109,8 +130,9 @@ ZV_INLINE int Letzter(Bits<N> t, Schluessel schluessel) {
 
 }  // namespace
 
-template <int N, int S0>
-ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
+template <int N, int S0, bool Blatt, int Fest>
+ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
+                                             BitBrett::Vorarbeit* vorarbeit) {
     using B = Bits<N>;
     const int S = Stride<S0>(b.stride_);
     const int kH = S, kF = S - 1, kL = S + 1;
@@ -119,17 +141,48 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     const Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_),
                       Laden<N>(b.diag4_)};
 
-    const Farbe<N> fr = Auswerten(rot, t, S);
-    const Farbe<N> fg = Auswerten(gelb, t, S);
-
-    // A line of four ends the evaluation before anything else counts.
-    if (fr.vier || fg.vier) {
-        if (fr.vier && fg.vier) return BitBrett::BeideFarben;
-        const std::int32_t w = Gewinnwert(halbzug);
-        return (fr.vier ? Rot : Gelb) == amZug ? w : -w;
+    Farbe<N> fr, fg;
+    if constexpr (Blatt) {
+        // A leaf of the node the work was done for: the side to move has
+        // the same stones at every leaf and no line of four (the node had
+        // none); its terms are taken from the node, and only the side that
+        // just moved can have made a line.
+        const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
+        const B x = rotAm ? rot : gelb, y = rotAm ? gelb : rot;
+        if (Vier(y, S)) return -Gewinnwert(halbzug);
+        Farbe<N> fx;
+        BitBrett::Vorarbeit& va = *vorarbeit;
+        if (va.fertig) {
+            fx.droh = Laden<N>(va.droh);
+            fx.jetzt = Laden<N>(va.jetzt);
+            fx.terme = va.terme;
+        } else {
+            assert(!Vier(x, S));
+            fx = Auswerten<N, false>(x, t, S);
+            for (int i = 0; i < N; ++i) {
+                va.droh[i] = fx.droh.w[i];
+                va.jetzt[i] = fx.jetzt.w[i];
+            }
+            va.terme = fx.terme;
+            va.fertig = true;
+        }
+        fx.jetzt = fx.jetzt & t.spielbar;
+        const Farbe<N> fy = Auswerten(y, t, S);
+        fr = rotAm ? fx : fy;
+        fg = rotAm ? fy : fx;
+    } else {
+        // A line of four ends the evaluation before anything else counts.
+        const bool vierR = Vier(rot, S), vierG = Vier(gelb, S);
+        if (vierR || vierG) {
+            if (vierR && vierG) return BitBrett::BeideFarben;
+            const std::int32_t w = Gewinnwert(halbzug);
+            return (vierR ? Rot : Gelb) == amZug ? w : -w;
+        }
+        fr = Auswerten(rot, t, S);
+        fg = Auswerten(gelb, t, S);
     }
 
-    const bool rotAm = amZug == Rot;
+    const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
     const int vz = rotAm ? 1 : -1;
     std::int32_t summe;
     if (!Irgend(rotAm ? fr.jetzt : fg.jetzt)) {
@@ -242,32 +295,80 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
 
 namespace {
 
+// The kernel; at the leaves compiled once for either side to move, so
+// that the choices between the colours' masks are made at compile time.
+template <int N, int S0, bool Blatt>
+ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v) {
+    if constexpr (Blatt) {
+        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot>(b, amZug, oben, halbzug, v);
+        return BitBrettKern::Rechnen<N, S0, true, Gelb>(b, amZug, oben, halbzug, v);
+    } else {
+        return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug, v);
+    }
+}
+
 // The evaluation for any processor.
-template <int N, int S0>
-std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
-    return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug);
+template <int N, int S0, bool Blatt>
+std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v) {
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
 }
 
 #if defined(ZV_POPCNT_WAHL)
 // The same code compiled for processors with a bit-count instruction,
 // chosen at run time, so the program still runs on the oldest x86-64.
-template <int N, int S0>
-__attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug) {
-    return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug);
+template <int N, int S0, bool Blatt>
+__attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
+                                                         BitBrett::Vorarbeit* v) {
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
+}
+// And for processors with AVX2 and BMI2 (from 2013 on): three-operand
+// vector logic and shifts by a register's count, which the boards of two
+// words and more use everywhere (fewer instructions by a tenth on 9 x 8, a
+// fifth on 16 x 16). One word gains nothing from them.
+template <int N, int S0, bool Blatt>
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
+                                                                     int halbzug, BitBrett::Vorarbeit* v) {
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
 }
 #endif
 
 }  // namespace
 
-// The variant for this size and processor, chosen once per size.
-BitBrett::Bewerter BitBrett::Waehlen() const {
+BitBrett::Befehle BitBrett::Moeglich() {
 #if defined(ZV_POPCNT_WAHL)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("popcnt"))
-        return NachGroesse(spalten_, zeilen_, []<int N, int S0>() -> Bewerter { return MitPopcnt<N, S0>; });
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+        __builtin_cpu_supports("popcnt"))
+        return Befehle::Avx2;
+    if (__builtin_cpu_supports("popcnt")) return Befehle::Popcnt;
 #endif
-    return NachGroesse(spalten_, zeilen_, []<int N, int S0>() -> Bewerter { return Allgemein<N, S0>; });
+    return Befehle::Grund;
 }
+
+// The variants for this size and the instructions allowed, chosen once per
+// size: for any position, and for the leaves of a node.
+template <bool Blatt>
+BitBrett::Bewerter BitBrett::Waehlen() const {
+    return NachGroesse(spalten_, zeilen_, [this]<int N, int S0>() -> Bewerter {
+#if defined(ZV_POPCNT_WAHL)
+        if constexpr (N > 1)
+            if (befehle_ >= Befehle::Avx2) return MitAvx2<N, S0, Blatt>;
+        if (befehle_ >= Befehle::Popcnt) return MitPopcnt<N, S0, Blatt>;
+#endif
+        return Allgemein<N, S0, Blatt>;
+    });
+}
+
+void BitBrett::Waehlen() {
+    bewerter_ = Waehlen<false>();
+    blattBewerter_ = Waehlen<true>();
+}
+
+void BitBrett::Beschraenken(Befehle hoechstens) {
+    befehle_ = std::min(hoechstens, Moeglich());
+    Waehlen();
+}
+
 Ganzzahl Engine::BitBewertung() {
     const std::int32_t w = bits_.Bewerten(AmZug, ObenVerliert, Halbzug);
     if (w == BitBrett::BeideFarben) return Stellungsbewertung();

@@ -79,7 +79,7 @@ void BitBrett::Tabellen(int spalten, int zeilen) {
             for (int r = 1; r <= zeilen; ++r)
                 if ((r % 2 != 0) == bevorzugung.ungeradeZeilen) setze(gunst_[o], basis_[c] + r - 1);
     }
-    bewerter_ = Waehlen();
+    Waehlen();
 }
 
 void BitBrett::Abbilden(const BrettTyp& brett, const Hoehen& hoehe, std::array<Worte, 3>& steine,

@@ -84,8 +84,32 @@ public:
     // The evaluation of the position, seen from amZug, with the same value
     // as the plain scan; BeideFarben when that scan has to decide.
     std::int32_t Bewerten(Zelle amZug, bool obenVerliert, int halbzug) const {
-        return bewerter_(*this, amZug, obenVerliert, halbzug);
+        return bewerter_(*this, amZug, obenVerliert, halbzug, nullptr);
     }
+
+    // The same for the leaves of one node, the node's position with one
+    // stone more of the side that moves there. The leaves share the other
+    // side's stones, and the work on them is done at the first leaf and
+    // kept in a Vorarbeit, one per node (fresh: fertig false). The node
+    // must have no line of four: the value is then the one of Bewerten and
+    // never BeideFarben.
+    struct Vorarbeit {
+        Worte droh, jetzt;  // the other side's threat cells, and with the vertical ones
+        int terme;
+        bool fertig = false;
+    };
+    std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit) const {
+        return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit);
+    }
+
+    // The instructions the evaluation is compiled for, beyond the oldest
+    // x86-64: the bit count, and AVX2 with BMI2. Each board takes the most
+    // its processor has, unless told to take fewer (so that tests compare
+    // every variant with the plain scan on one machine).
+    enum class Befehle : std::uint8_t { Grund, Popcnt, Avx2 };
+    static Befehle Moeglich();
+    void Beschraenken(Befehle hoechstens);
+    Befehle Befehlssatz() const { return befehle_; }
 
     // A stone in the top row; a line of four of one colour or of either
     // anywhere. What the top-row rule of the search asks at every node.
@@ -104,10 +128,12 @@ private:
     static constexpr std::uint64_t Bit(int b) { return std::uint64_t{1} << (b & 63); }
 
     friend struct BitBrettKern;  // the evaluation itself (bitbewertung.cpp)
-    using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int);
+    using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int, Vorarbeit*);
     void Tabellen(int spalten, int zeilen);
     void Abbilden(const BrettTyp& brett, const Hoehen& hoehe, std::array<Worte, 3>& steine, Worte& spielbar) const;
+    template <bool Blatt>
     Bewerter Waehlen() const;
+    void Waehlen();
 
     // --- Position ---
     // Indexed by cell code. The Leer entry is never read; Setzen and
@@ -118,15 +144,16 @@ private:
 
     // --- Size tables, built by Groesse ---
     int spalten_ = 0, zeilen_ = 0, stride_ = 0, worte_ = 1;
-    Bewerter bewerter_ = nullptr;              // the evaluation compiled for this size
-    std::array<int, MaxSpalten + 2> basis_{};  // first bit of column c
-    Worte maske_{};                            // every board cell
-    Worte unten_{};                            // row 1 of every column
-    Worte oben_{};                             // row Zeilen of every column
-    Worte wert1_{}, wert2_{};                  // column value has bit 1 / bit 2 set
-    Worte diag3_{}, diag4_{};                  // cells of the walked diagonals (>= 4 cells)
-    std::array<Worte, 2> gunst_{};             // favoured rows, without / with ObenVerliert
-    std::array<Zelle, 2> bevorzugt_{};         // favoured side, likewise
+    Befehle befehle_ = Moeglich();
+    Bewerter bewerter_ = nullptr, blattBewerter_ = nullptr;  // the evaluation compiled for this size
+    std::array<int, MaxSpalten + 2> basis_{};                // first bit of column c
+    Worte maske_{};                                          // every board cell
+    Worte unten_{};                                          // row 1 of every column
+    Worte oben_{};                                           // row Zeilen of every column
+    Worte wert1_{}, wert2_{};                                // column value has bit 1 / bit 2 set
+    Worte diag3_{}, diag4_{};                                // cells of the walked diagonals (>= 4 cells)
+    std::array<Worte, 2> gunst_{};                           // favoured rows, without / with ObenVerliert
+    std::array<Zelle, 2> bevorzugt_{};                       // favoured side, likewise
 
     // Pieces of the "later in walk order" masks.
     std::array<Worte, MaxZeilen + 1> zeile_{}, ueberZeile_{};             // row j; rows > j

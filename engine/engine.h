@@ -211,6 +211,8 @@ public:
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
+    // The fast evaluation takes at most these processor instructions.
+    void BefehleBeschraenken(BitBrett::Befehle hoechstens) { bits_.Beschraenken(hoechstens); }
 
 private:
     // Make and unmake by column: the stone of AmZug onto column c, which
@@ -223,6 +225,7 @@ private:
         const int r = ++Hoehe[c];
         Brett[c][r] = AmZug;
         bits_.Setzen<N, S0>(c, r, AmZug);
+        offen_ &= ~(std::uint32_t{r == Zeilen} << rang_[c]);
         AmZug = Gegner(AmZug);
     }
     template <int N = BitBrett::MaxWorte, int S0 = 0>
@@ -230,6 +233,7 @@ private:
         assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && Brett[c][Hoehe[c]] == Gegner(AmZug));
         --Halbzug;
         const int r = Hoehe[c]--;
+        offen_ |= std::uint32_t{r == Zeilen} << rang_[c];
         bits_.Entfernen<N, S0>(c, r, Brett[c][r]);
         Brett[c][r] = Leer;
         AmZug = Gegner(AmZug);
@@ -267,15 +271,17 @@ private:
     bool EndetSofort(Ganzzahl depth, Ganzzahl& wert);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (eintrag is the
-    // parent's cache entry, or null), BlattOben one that the top-row rule
-    // ends.
+    // parent's cache entry, or null; vorarbeit the parent's, shared by its
+    // leaves), BlattOben one that the top-row rule ends.
     template <int N, int S0>
-    Ganzzahl Blatt(int c, std::uint64_t* eintrag);
+    Ganzzahl Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit);
     template <int N, int S0>
     Ganzzahl BlattOben(int c);
     // Whether the move that led to this node made a line of four.
     template <int N, int S0>
     bool ReiheNachZug() const;
+    // The score of a node where a line of four stands.
+    Ganzzahl ReihenWert();
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         assert(alpha < beta);
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
@@ -332,7 +338,13 @@ private:
     // Columns 1..Spalten by falling Spaltenwert, the lower column first
     // among equals: the order move generation gives columns without bonus.
     std::array<std::uint8_t, MaxSpalten> wertfolge_{};
-    std::array<std::uint8_t, MaxSpalten + 1> rang_{};  // place of each column in wertfolge_
+    // The place of each column 1..Spalten in wertfolge_; Ausserhalb for 0
+    // and the columns beyond the board.
+    static constexpr std::uint8_t Ausserhalb = 31;
+    std::array<std::uint8_t, MaxSpalten + 1> rang_{};
+    // The places in wertfolge_ of the columns with room: set when the fast
+    // search begins, kept by Setze and Nimm, read by its move order.
+    std::uint32_t offen_ = 0;
     std::mt19937 zufall_;
 };
 

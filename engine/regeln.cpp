@@ -48,6 +48,7 @@ void Engine::NeuesSpiel() {
     Anzeigen();
 
     for (int c = 1; c <= MaxSpalten; ++c) Spaltenwert[c] = SpaltenwertVon(c, Spalten);
+    rang_.fill(Ausserhalb);
     int n = 0;
     for (int wert = 3; wert >= 0; --wert)
         for (int c = 1; c <= Spalten; ++c)

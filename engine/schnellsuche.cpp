@@ -30,6 +30,13 @@ ZV_INLINE bool Engine::ReiheNachZug() const {
     return Halbzug <= beideFarbenBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
 }
 
+// The score of a node where a line stands, as the evaluation gives it.
+// Below the nodes that test both colours the line is the last move's, a
+// loss for the side to move, and the board need not be evaluated.
+ZV_INLINE Ganzzahl Engine::ReihenWert() {
+    return Halbzug > beideFarbenBis_ ? static_cast<Ganzzahl>(-Gewinnwert(Halbzug)) : BitBewertung();
+}
+
 // As AlphaBetaEinfach begins: the top-row rule, the node's count and its
 // empty principal variation, then the end of the search here, at a leaf,
 // at a line of four or at a stop request. A node right above the leaves
@@ -53,7 +60,7 @@ ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
     // or when a stop request has come in; the messages cannot change it, so
     // it is computed only in those cases.
     const bool reihe = ReiheNachZug<N, S0>();
-    wert = reihe ? BitBewertung() : 0;
+    wert = reihe ? ReihenWert() : 0;
     NachrichtenMelden();
     if (reihe) return true;
     if (Abbruch) {
@@ -70,7 +77,7 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 
     const int h = Halbzug;
     const bool ueberBlaettern = depth == 2 && h + 1 < TiefsterHalbzug;  // the children are SucheUeberBlaettern
-    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, ueberBlaettern && cache_.Aktiv(), wertfolge_, rang_,
+    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, ueberBlaettern && cache_.Aktiv(), offen_, wertfolge_, rang_,
                                      Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
@@ -109,14 +116,15 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     if (hier.eintrag) cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
 
     const int h = Halbzug;
-    SchnelleZugfolge folge(*this, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         // This node has no stone in the top row, so the leaf has one
         // exactly when this stone goes there.
         const bool oben = ObenVerliert && Hoehe[c] + 1 == Zeilen;
-        const Ganzzahl v = oben ? BlattOben<N, S0>(c) : Blatt<N, S0>(c, hier.eintrag);
+        const Ganzzahl v = oben ? BlattOben<N, S0>(c) : Blatt<N, S0>(c, hier.eintrag, vorarbeit);
         if (v > best) {
             best = v;
             if (v >= beta) {
@@ -137,22 +145,17 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
 // SchnellSuche at depth 0 in the leaf's place. Its score takes only the
 // bitboards with the stone on them, and none at all when the cache holds
 // it, so Brett, Hoehe and the side to move stay as they are. The parent has
-// no line, so the leaf has one only through this stone.
+// no line, so the leaf has one only through this stone; the leaves of one
+// parent share the work on the other side's stones (vorarbeit).
 template <int N, int S0>
-ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag) {
+ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit) {
     const int hk = Halbzug + 1;
     Ganzzahl w;
     if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
         const int r = Hoehe[c] + 1;
         bits_.Setzen<N, S0>(c, r, AmZug);
-        std::int32_t roh = bits_.Bewerten(Gegner(AmZug), ObenVerliert, hk);
+        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit));
         bits_.Entfernen<N, S0>(c, r, AmZug);
-        if (roh == BitBrett::BeideFarben) {  // the plain scan decides, on Brett
-            Setze(c);
-            roh = Stellungsbewertung();
-            Nimm(c);
-        }
-        w = static_cast<Ganzzahl>(roh);
         if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
     }
     ++Knoten;  // told of with the next node
@@ -174,6 +177,10 @@ ZV_INLINE Ganzzahl Engine::BlattOben(int c) {
 
 // The variant for the bitboards' size.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+    // From here on Setze and Nimm keep it.
+    offen_ = 0;
+    for (int c = 1; c <= Spalten; ++c)
+        if (Hoehe[c] < Zeilen) offen_ |= std::uint32_t{1} << rang_[c];
     return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
         return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta)
                                                        : SchnellSuche<N, S0>(alpha, beta, depth);

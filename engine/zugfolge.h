@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "bewertungscache.h"
@@ -21,37 +22,43 @@ namespace zorvan {
 class SchnelleZugfolge {
 public:
     // wertfolge: columns 1..Spalten by falling column value; rang[c]: the
-    // place of column c in it.
-    SchnelleZugfolge(const Engine& e, const std::array<std::uint8_t, MaxSpalten>& wertfolge,
+    // place of column c in it, a place beyond the board for any other c
+    // (0 included); offen: the places of the columns with room.
+    SchnelleZugfolge(std::uint32_t offen, const std::array<std::uint8_t, MaxSpalten>& wertfolge,
                      const std::array<std::uint8_t, MaxSpalten + 1>& rang, int hvar, int killer1, int killer2)
-        : e_(e), wertfolge_(wertfolge) {
-        // The bonus columns in front, the others as a set of places in
+        : wertfolge_(wertfolge) {
+        // The bonus columns in front, each once and only with room (a column
+        // off the board has no room); the others as a set of places in
         // wertfolge, so that the next one is the lowest place left.
-        std::uint32_t bonus = 0;
-        for (int c : {hvar, killer1, killer2}) {
-            if (c < 1 || c > e.Spalten || (bonus >> rang[c] & 1)) continue;
-            bonus |= std::uint32_t{1} << rang[c];
-            if (e.Hoehe[c] < e.Zeilen) vorn_[vornAnzahl_++] = static_cast<std::uint8_t>(c);
-        }
-        rest_ = ((std::uint32_t{1} << e.Spalten) - 1) & ~bonus;
+        const auto platz = [&](int c) {
+            assert(c >= 0 && c <= MaxSpalten);
+            return std::uint32_t{1} << rang[c];
+        };
+        const std::uint32_t b1 = platz(hvar) & offen;
+        const std::uint32_t b2 = platz(killer1) & offen & ~b1;
+        const std::uint32_t b3 = platz(killer2) & offen & ~(b1 | b2);
+        vorn_[0] = static_cast<std::uint8_t>(hvar);
+        vornAnzahl_ = b1 != 0;
+        vorn_[vornAnzahl_] = static_cast<std::uint8_t>(killer1);
+        vornAnzahl_ += b2 != 0;
+        vorn_[vornAnzahl_] = static_cast<std::uint8_t>(killer2);
+        vornAnzahl_ += b3 != 0;
+        rest_ = offen & ~(b1 | b2 | b3);
     }
 
     // The next column to search; 0 when none is left.
     int Naechste() {
         if (vornPos_ < vornAnzahl_) return vorn_[vornPos_++];
-        while (rest_) {
-            const int c = wertfolge_[std::countr_zero(rest_)];
-            rest_ &= rest_ - 1;
-            if (e_.Hoehe[c] < e_.Zeilen) return c;
-        }
-        return 0;
+        if (!rest_) return 0;
+        const int c = wertfolge_[std::countr_zero(rest_)];
+        rest_ &= rest_ - 1;
+        return c;
     }
 
 private:
-    const Engine& e_;
     const std::array<std::uint8_t, MaxSpalten>& wertfolge_;
     std::uint32_t rest_ = 0;
-    std::uint8_t vorn_[3] = {};
+    std::uint8_t vorn_[3];
     int vornAnzahl_ = 0, vornPos_ = 0;
 };
 
@@ -63,10 +70,10 @@ private:
 template <int N, int S0>
 class ZugfolgeMitVorladen {
 public:
-    ZugfolgeMitVorladen(const Engine& e, const Bewertungscache& cache, bool vorladen,
+    ZugfolgeMitVorladen(const Engine& e, const Bewertungscache& cache, bool vorladen, std::uint32_t offen,
                         const std::array<std::uint8_t, MaxSpalten>& wertfolge,
                         const std::array<std::uint8_t, MaxSpalten + 1>& rang, int hvar, int killer1, int killer2)
-        : e_(e), cache_(cache), folge_(e, wertfolge, rang, hvar, killer1, killer2), vorladen_(vorladen) {
+        : e_(e), cache_(cache), folge_(offen, wertfolge, rang, hvar, killer1, killer2), vorladen_(vorladen) {
         if (vorladen_) hier_ = cache_.SchluesselVon<N>(e.Bits());
         Vorausschauen();
     }

@@ -18,6 +18,18 @@
 #include "aufstellung.h"
 #include "groessen.h"
 
+namespace zorvan {
+// The processor variants by name in test output.
+void PrintTo(BitBrett::Befehle b, std::ostream* os) {
+    switch (b) {
+    case BitBrett::Befehle::Grund: *os << "Basic"; return;
+    case BitBrett::Befehle::Popcnt: *os << "Popcnt"; return;
+    case BitBrett::Befehle::Avx2: *os << "Avx2"; return;
+    }
+    *os << "Unknown";
+}
+}  // namespace zorvan
+
 namespace zorvan::test {
 namespace {
 
@@ -157,7 +169,8 @@ struct Statistik {
 };
 
 // Both evaluations for either side to move, with and without the top-row
-// rule; the first few differences are reported in full.
+// rule, and the fast one of the leaves below; the first few differences
+// are reported in full.
 void Vergleichen(Engine& e, int halbzug, Statistik& st) {
     ++st.positionen;
     // The top-row rule of the fast search asks the mirror instead.
@@ -190,12 +203,45 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
                               << einfach << ", fast " << schnell << "\n"
                               << Zeigen(e.Brett, e.Spalten, e.Zeilen);
         }
+    // The leaves of this position as a node of the search sees them: one
+    // stone more of the side to move, each leaf evaluated with the work
+    // shared among them. The search asks only at a node without a line.
+    if (e.PruefeReihen(false)) return;
+    for (bool oben : {false, true})
+        for (Zelle am : {Rot, Gelb}) {
+            e.ObenVerliert = oben;
+            BitBrett::Vorarbeit vorarbeit;
+            for (int c = 1; c <= e.Spalten; ++c) {
+                if (e.Hoehe[c] >= e.Zeilen) continue;
+                e.AmZug = am;
+                e.Halbzug = static_cast<Ganzzahl>(halbzug);
+                e.Zugliste[1000].Spalte = static_cast<std::uint8_t>(c);
+                e.ZugAusfuehren(1000);
+                const int einfach = e.Stellungsbewertung();
+                const int blatt = e.Bits().BewertenBlatt(e.AmZug, oben, e.Halbzug, vorarbeit);
+                e.ZugZuruecknehmen(1000);
+                ++st.vergleiche;
+                if (einfach != blatt && ++st.fehler <= 5)
+                    ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "")
+                                  << ", leaf after " << (am == Rot ? "Rot" : "Gelb") << " in column " << c
+                                  << ", Halbzug " << halbzug + 1 << ": plain " << einfach << ", fast leaf " << blatt
+                                  << "\n"
+                                  << Zeigen(e.Brett, e.Spalten, e.Zeilen);
+            }
+        }
 }
 
-TEST(FastEvaluation, MatchesThePlainScanOnRandomPositions) {
+// Each variant of the evaluation this processor can run (the processor's
+// instructions, from the oldest x86-64 up), on the same positions.
+class FastEvaluationPerProcessor : public ::testing::TestWithParam<BitBrett::Befehle> {};
+
+TEST_P(FastEvaluationPerProcessor, MatchesThePlainScanOnRandomPositions) {
+    if (GetParam() > BitBrett::Moeglich()) GTEST_SKIP() << "this processor lacks the instructions";
     const long gesamt = PositionenAusUmgebung(6000);
     constexpr int groessen = 13 * 13;
     auto e = std::make_unique<Engine>();
+    e->BefehleBeschraenken(GetParam());
+    ASSERT_EQ(e->Bits().Befehlssatz(), GetParam());
     Erzeuger z(20240611);
     Statistik st;
     for (int g = 0; g < groessen && st.fehler == 0; ++g) {
@@ -225,6 +271,16 @@ TEST(FastEvaluation, MatchesThePlainScanOnRandomPositions) {
     EXPECT_GT(st.drohungen, 0);
     EXPECT_GT(st.sonst, 0);
 }
+
+std::string BefehlsName(const ::testing::TestParamInfo<BitBrett::Befehle>& info) {
+    std::ostringstream s;
+    PrintTo(info.param, &s);
+    return s.str();
+}
+INSTANTIATE_TEST_SUITE_P(Instructions, FastEvaluationPerProcessor,
+                         ::testing::Values(BitBrett::Befehle::Grund, BitBrett::Befehle::Popcnt,
+                                           BitBrett::Befehle::Avx2),
+                         BefehlsName);
 
 // The mirror after a long random walk of moves and take-backs on every
 // size: equal to a mirror built afresh from the board, and the evaluation
