@@ -113,6 +113,23 @@ TEST(BoardView, RepaintRebuildsTheBoardWithoutTheMark) {
     EXPECT_EQ(h.Farbe(4, 1), RotF);
 }
 
+// A canvas made for a new size holds the board at once. The first picture
+// the program shows itself may come before the window system's repaint, and
+// takes that repaint's place, which then finds nothing left to paint: here a
+// digit key typed ahead, handled before the repaint the size change asked
+// for.
+TEST(BoardView, ResizedCanvasHoldsTheBoardBeforeAnyRepaint) {
+    Hauptfenster h;
+    h.fenster.Autoantwort1->setChecked(false);
+    h.fenster.N9x81Click();
+    QTest::keyClick(&h.fenster, Qt::Key_5);
+    ASSERT_EQ(h.fenster.Zellgroesse, 32);
+    ASSERT_EQ(h.engine.Hoehe[5], 1);
+    EXPECT_EQ(h.Zellfarben(), h.Zellfarben(h.engine.Brett));
+    QApplication::processEvents();
+    EXPECT_EQ(h.Zellfarben(), h.Zellfarben(h.engine.Brett)) << "after the repaint";
+}
+
 TEST(BoardView, TopRowIsWhiteOnlyUnderTheTopRowRule) {
     Hauptfenster h;
     EXPECT_EQ(h.Farbe(3, 6), Silber);

@@ -219,6 +219,10 @@ TEST(Commands, ComputerMoveLocksEverythingButStop) {
     EXPECT_TRUE(h.fenster.SBRechne->isEnabled());
 }
 
+// The repaint is asked for and handled in one pass of the search's message
+// processing, one inside the tree, so the search has stones of its own on
+// the board; the canvas is wiped first, so only that repaint can show a
+// board.
 TEST(Commands, RepaintDuringTheSearchShowsTheBoardItStartedFrom) {
     Hauptfenster h;
     h.fenster.Autoantwort1->setChecked(false);
@@ -226,18 +230,22 @@ TEST(Commands, RepaintDuringTheSearchShowsTheBoardItStartedFrom) {
     h.Klick(5);
     bool imSuchen = false, andersAlsBrett = false;
     std::vector<QColor> gezeigt, erwartet;
-    QTimer::singleShot(10, [&] { h.fenster.PaintBox1->update(); });
-    QTimer::singleShot(30, [&] {
+    QTimer uhr;
+    uhr.setInterval(10);
+    QObject::connect(&uhr, &QTimer::timeout, [&] {
+        // Between two root moves the board is the one the move started from.
+        if (h.engine.Rechnet && h.engine.Brett == h.engine.BrettKopie) return;
+        uhr.stop();
         imSuchen = h.engine.Rechnet;
         andersAlsBrett = h.engine.Brett != h.engine.BrettKopie;
-        for (int c = 1; c <= 9; ++c)
-            for (int r = 1; r <= 8; ++r) {
-                gezeigt.push_back(h.Farbe(c, r));
-                const Zelle z = h.engine.BrettKopie[c][r];
-                erwartet.push_back(z == Rot ? RotF : z == Gelb ? GelbF : Silber);
-            }
+        h.fenster.PaintBox1->Fuellen(Qt::green);
+        h.fenster.PaintBox1->update();
+        QCoreApplication::sendPostedEvents();
+        gezeigt = h.Zellfarben();
+        erwartet = h.Zellfarben(h.engine.BrettKopie);
         h.fenster.Stop1->trigger();
     });
+    uhr.start();
     h.fenster.Ziehe1Click();
     ASSERT_TRUE(imSuchen);
     EXPECT_TRUE(andersAlsBrett) << "the search had stones of its own on the board";

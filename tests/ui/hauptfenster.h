@@ -58,6 +58,11 @@ public:
         return fenster.PaintBox1->Bild().pixelColor((spalte - 1) * z + z / 2, h - zeile * z + z / 2);
     }
 
+    // Every cell's colour as the canvas shows it, column by column from the
+    // bottom; and as the canvas would show `brett`.
+    std::vector<QColor> Zellfarben() const;
+    std::vector<QColor> Zellfarben(const BrettTyp& brett) const;
+
     void Klick(int spalte) { fenster.PaintBox1Click((spalte - 1) * fenster.Zellgroesse + 1); }
 
     Engine engine;
@@ -72,5 +77,23 @@ public:
 };
 
 inline const QColor Navy(0, 0, 128), Silber(192, 192, 192), Weiss(255, 255, 255), RotF(255, 0, 0), GelbF(255, 255, 0);
+
+inline std::vector<QColor> Hauptfenster::Zellfarben() const {
+    std::vector<QColor> farben;
+    for (int c = 1; c <= engine.Spalten; ++c)
+        for (int r = 1; r <= engine.Zeilen; ++r) farben.push_back(Farbe(c, r));
+    return farben;
+}
+
+inline std::vector<QColor> Hauptfenster::Zellfarben(const BrettTyp& brett) const {
+    std::vector<QColor> farben;
+    for (int c = 1; c <= engine.Spalten; ++c)
+        for (int r = 1; r <= engine.Zeilen; ++r) {
+            const Zelle z = brett[c][r];
+            const bool weiss = engine.ObenVerliert && r == engine.Zeilen;
+            farben.push_back(z == Rot ? RotF : z == Gelb ? GelbF : weiss ? Weiss : Silber);
+        }
+    return farben;
+}
 
 }  // namespace zorvan::test

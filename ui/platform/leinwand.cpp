@@ -12,11 +12,33 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
     bild_.fill(Grundfarbe);
 }
 
-void TPaintBox::Passend() {
+bool TPaintBox::Passend() {
     const QSize groesse(qMax(1, width()), qMax(1, height()));
-    if (bild_.size() == groesse) return;
+    if (bild_.size() == groesse) return false;
     bild_ = QImage(groesse, QImage::Format_RGB32);
+    // A new canvas gets its picture at once. Left bare until the window
+    // system's repaint, it would be what the next Zeigen brings to the
+    // screen, and that repaint, finding nothing left to paint, would never
+    // draw the board.
+    Aufbauen();
+    return true;
+}
+
+void TPaintBox::Aufbauen() {
+    // The drawing under way when the canvas was made keeps its pen, fill
+    // and position.
+    const QColor stift = stift_, fuellung = fuellung_;
+    const bool hohl = hohl_;
+    const QPoint stiftpunkt = stiftpunkt_;
+    const bool malt = malt_;
+    malt_ = true;
     bild_.fill(Grundfarbe);
+    if (OnPaint) OnPaint();
+    malt_ = malt;
+    stift_ = stift;
+    fuellung_ = fuellung;
+    hohl_ = hohl;
+    stiftpunkt_ = stiftpunkt;
 }
 
 void TPaintBox::Zeichnen(const std::function<void(QPainter&)>& was) {
@@ -58,7 +80,8 @@ void TPaintBox::Fuellen(QColor farbe) {
 }
 
 void TPaintBox::Zeigen() {
-    // Inside paintEvent the picture reaches the screen anyway.
+    // While the canvas is built anew the picture reaches the screen anyway:
+    // by the paint under way or by the one the new size asked for.
     if (!isVisible() || malt_) return;
     eigenesZeigen_ = true;
     repaint();
@@ -66,18 +89,14 @@ void TPaintBox::Zeigen() {
 }
 
 void TPaintBox::Neuzeichnen() {
-    Fuellen(Grundfarbe);
-    if (OnPaint) OnPaint();
+    if (!Passend()) Aufbauen();
     Zeigen();
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
     if (!eigenesZeigen_) {
         // Asked for by the window system (uncovered, resized, moved).
-        malt_ = true;
-        Fuellen(Grundfarbe);
-        if (OnPaint) OnPaint();
-        malt_ = false;
+        if (!Passend()) Aufbauen();
     }
     QPainter p(this);
     p.drawImage(0, 0, bild_);

@@ -53,8 +53,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    // The canvas has the widget's size, also before the widget is shown.
-    void Passend();
+    // The canvas has the widget's size, also before the widget is shown;
+    // true when it was made anew, and so built.
+    bool Passend();
+    // Clears the canvas to the ground colour and lets OnPaint draw it.
+    void Aufbauen();
     void Zeichnen(const std::function<void(class QPainter&)>& was);
 
     QImage bild_;
@@ -63,7 +66,7 @@ private:
     bool hohl_ = false;
     QPoint stiftpunkt_;
     bool eigenesZeigen_ = false;
-    bool malt_ = false;
+    bool malt_ = false;  // inside Aufbauen
     bool gedrueckt_ = false;
 };
 
