@@ -43,7 +43,7 @@ void Bewertungscache::Groesse(const BitBrett& b) {
     // of two.
     const int worte = (spalten_ * stride + 63) / 64 + 1 + (spalten_ + 3) / 4;
     eintragWorte_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(worte)));
-    eintragBits_ = std::countr_zero(TafelWorte / static_cast<unsigned>(eintragWorte_));
+    eintragMaske_ = ~static_cast<std::uint64_t>(eintragWorte_ - 1);
     unten_.fill(0);
     for (int c = 1; c <= spalten_; ++c) {
         const int bit = (c - 1) * stride;

@@ -41,7 +41,8 @@ public:
     // 32 768 of 64 bytes on 9 x 8. That holds the nodes of a level-12
     // search on 7 x 6; a larger table hardly gains there and waits longer
     // for memory.
-    static constexpr std::size_t TafelWorte = std::size_t{1} << 18;
+    static constexpr int TafelBits = 18;
+    static constexpr std::size_t TafelWorte = std::size_t{1} << TafelBits;
     static constexpr std::size_t Bytes = TafelWorte * sizeof(std::uint64_t);
 
     Bewertungscache();
@@ -193,9 +194,9 @@ private:
 
     // Layout for the board size the table was last used with.
     int spalten_ = 0, zeilen_ = 0;
-    int eintragWorte_ = 4;     // a power of two, so an entry never straddles more 64-byte blocks than it must
-    int eintragBits_ = 16;     // log2 of the number of entries
-    BitBrett::Worte unten_{};  // row 1 of every column
+    int eintragWorte_ = 4;  // a power of two, so an entry never straddles more 64-byte blocks than it must
+    std::uint64_t eintragMaske_ = ~std::uint64_t{3};  // clears the word's place inside its entry
+    BitBrett::Worte unten_{};                         // row 1 of every column
 };
 
 template <int N>
@@ -216,7 +217,9 @@ template <int N>
 inline std::uint64_t* Bewertungscache::Eintrag(const Schluessel<N>& k) const {
     std::uint64_t h = k.w[0] * 0x9E3779B97F4A7C15ull;
     for (int i = 1; i < N; ++i) h = (h ^ (h >> 29) ^ k.w[i]) * 0xBF58476D1CE4E5B9ull;
-    return tafel_ + (h >> (64 - eintragBits_)) * static_cast<unsigned>(eintragWorte_);
+    // The top bits of h number the entry; taken as a word index with the
+    // entry's low bits cleared, the same entry needs no multiply.
+    return tafel_ + ((h >> (64 - TafelBits)) & eintragMaske_);
 }
 
 template <int N>
