@@ -74,17 +74,26 @@ template <int N, int S0>
 Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Ganzzahl wert;
     if (EndetSofort<N, S0>(depth, wert)) return wert;
+    return depth == 2 && Halbzug + 1 < TiefsterHalbzug ? SchnellZuege<N, S0, true>(alpha, beta, depth)
+                                                       : SchnellZuege<N, S0, false>(alpha, beta, depth);
+}
 
+// The moves of SchnellSuche; with UeberBlaettern the children are the nodes
+// right above the leaves, each handed its key and cache entry.
+template <int N, int S0, bool UeberBlaettern>
+ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
-    const bool ueberBlaettern = depth == 2 && h + 1 < TiefsterHalbzug;  // the children are SucheUeberBlaettern
-    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, ueberBlaettern && cache_.Aktiv(), offen_, wertfolge_, rang_,
+    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, UeberBlaettern && cache_.Aktiv(), offen_, wertfolge_, rang_,
                                      Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         Setze<N, S0>(c);
-        const Ganzzahl v = ueberBlaettern ? Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz())
-                                          : Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
+        Ganzzahl v;
+        if constexpr (UeberBlaettern)
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz());
+        else
+            v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
         Nimm<N, S0>(c);
         if (v > best) {
             best = v;
