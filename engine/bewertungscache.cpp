@@ -1,8 +1,10 @@
 #include "bewertungscache.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 
 #include "engine.h"
@@ -12,23 +14,33 @@ namespace zorvan {
 static_assert(sizeof(Engine) + Bewertungscache::Bytes < std::size_t{64} << 20, "the whole engine stays under 64 MB");
 
 namespace {
-// The first word of the allocation p that starts a 64-byte block (the
-// allocation has 7 words to spare).
-std::uint64_t* AufBlock(std::uint64_t* p) {
-    const auto adresse = reinterpret_cast<std::uintptr_t>(p);
-    return p + (64 - adresse % 64) % 64 / sizeof(std::uint64_t);
-}
+constexpr std::size_t GrosseSeite = std::size_t{2} << 20;
+static_assert(Bewertungscache::Bytes == GrosseSeite, "the table is one large page");
 }  // namespace
 
-// Zero from the start at no cost: a block this large comes fresh from the
-// system, whose pages read as zero until they are first written, so calloc
-// does not clear it and a process pays only for the pages its searches
-// touch. Clearing it here cost every process 2 ms and 514 page faults.
-Bewertungscache::Bewertungscache()
-    : speicher_(static_cast<std::uint64_t*>(std::calloc(TafelWorte + 7, sizeof(std::uint64_t)))) {
-    if (!speicher_) throw std::bad_alloc();
-    tafel_ = AufBlock(speicher_.get());
+// The table is read at random, one entry per node, and with 4 KB pages
+// most of those reads also had to wait for the address translation. So it
+// starts on a 2 MB boundary and asks for one large page (a hint the system
+// may ignore). The pages come fresh from the system and read as zero
+// until they are first written, so nothing clears them here: a process
+// pays only for what its searches touch (clearing cost every process
+// 2 ms).
+Bewertungscache::Bewertungscache() {
+    const std::size_t umfang = Bytes + GrosseSeite;
+    void* p = mmap(nullptr, umfang, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // Keep the aligned 2 MB and give the rest back.
+    const auto anfang = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t tafel = (anfang + GrosseSeite - 1) & ~(GrosseSeite - 1);
+    if (tafel > anfang) munmap(p, tafel - anfang);
+    if (anfang + umfang > tafel + Bytes)
+        munmap(reinterpret_cast<void*>(tafel + Bytes), anfang + umfang - (tafel + Bytes));
+    tafel_ = reinterpret_cast<std::uint64_t*>(tafel);
+    speicher_.reset(tafel_);
+    madvise(tafel_, Bytes, MADV_HUGEPAGE);
 }
+
+void Bewertungscache::Freigeben::operator()(std::uint64_t* p) const { munmap(p, Bytes); }
 
 void Bewertungscache::Leeren() {
     if (!leer_) std::fill_n(tafel_, TafelWorte, std::uint64_t{0});

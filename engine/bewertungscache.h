@@ -184,10 +184,10 @@ private:
     std::uint64_t Marke(Zelle amZug) const { return std::uint64_t{generation_} << 1 | amZug; }
 
     struct Freigeben {
-        void operator()(std::uint64_t* p) const { std::free(p); }
+        void operator()(std::uint64_t* p) const;
     };
     std::unique_ptr<std::uint64_t, Freigeben> speicher_;
-    std::uint64_t* tafel_;          // speicher_ aligned to a 64-byte block
+    std::uint64_t* tafel_;          // speicher_: 2 MB, aligned to 2 MB
     std::uint32_t generation_ = 0;  // 0 marks an entry never written
     bool leer_ = true;              // no entry written since the last clearing
     bool aktiv_ = false;
