@@ -217,26 +217,32 @@ public:
 private:
     // Make and unmake by column: the stone of AmZug onto column c, which
     // has room, and the top stone of column c, the last move's, off again
-    // (N and S0 as for BitBrett::Setzen).
-    template <int N = BitBrett::MaxWorte, int S0 = 0>
+    // (N and S0 as for BitBrett::Setzen). The fast search leaves Brett
+    // alone (MitBrett false), and Setze and Nimm pair up, so Brett is as it
+    // was when the search returns. Below its first node it reads only the
+    // mirror, Hoehe and the side to move: the plain scan of Brett decides
+    // only a board with lines of both colours, and only the first node can
+    // have one.
+    template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
     void Setze(int c) {
         assert(c >= 1 && c <= Spalten && Hoehe[c] < Zeilen);
         ++Halbzug;
         const int r = ++Hoehe[c];
-        Brett[c][r] = AmZug;
+        if constexpr (MitBrett) Brett[c][r] = AmZug;
         bits_.Setzen<N, S0>(c, r, AmZug);
         offen_ &= ~(std::uint32_t{r == Zeilen} << rang_[c]);
         AmZug = Gegner(AmZug);
     }
-    template <int N = BitBrett::MaxWorte, int S0 = 0>
+    template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
     void Nimm(int c) {
-        assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && Brett[c][Hoehe[c]] == Gegner(AmZug));
+        const Zelle farbe = Gegner(AmZug);  // the last move's
+        assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && (!MitBrett || Brett[c][Hoehe[c]] == farbe));
         --Halbzug;
         const int r = Hoehe[c]--;
         offen_ |= std::uint32_t{r == Zeilen} << rang_[c];
-        bits_.Entfernen<N, S0>(c, r, Brett[c][r]);
-        Brett[c][r] = Leer;
-        AmZug = Gegner(AmZug);
+        bits_.Entfernen<N, S0>(c, r, farbe);
+        if constexpr (MitBrett) Brett[c][r] = Leer;
+        AmZug = farbe;
     }
     void KopiereHVarSpalte(int spalte);
     // KopiereHVarSpalte for a child that is a leaf of this node: its row is

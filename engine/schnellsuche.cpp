@@ -88,13 +88,13 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
-        Setze<N, S0>(c);
+        Setze<N, S0, false>(c);
         Ganzzahl v;
         if constexpr (UeberBlaettern)
             v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz());
         else
             v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
-        Nimm<N, S0>(c);
+        Nimm<N, S0, false>(c);
         if (v > best) {
             best = v;
             if (v >= beta) {
