@@ -12,6 +12,7 @@
 // - all of it compiled per board width in words (and per preset stride).
 // The ply's entries of Zugliste are not written; nothing reads them below
 // the root.
+#include <algorithm>
 #include <cassert>
 
 #include "engine.h"
@@ -95,17 +96,17 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
         else
             v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
         Nimm<N, S0, false>(c);
-        if (v > best) {
-            best = v;
+        // AlphaBetaEinfach's tests in another order: best never exceeds
+        // alpha, so a move above alpha is above best too, and best takes its
+        // maximum without a branch.
+        best = std::max(best, v);
+        if (v > alpha) {
+            KopiereHVarSpalte(c);
             if (v >= beta) {
-                KopiereHVarSpalte(c);
                 KillerMerken(c);
                 break;
             }
-            if (v > alpha) {
-                KopiereHVarSpalte(c);
-                alpha = v;
-            }
+            alpha = v;
         }
         c = folge.Naechste();
     }
@@ -134,17 +135,17 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
         // exactly when this stone goes there.
         const bool oben = ObenVerliert && Hoehe[c] + 1 == Zeilen;
         const Ganzzahl v = oben ? BlattOben<N, S0>(c) : Blatt<N, S0>(c, hier.eintrag, vorarbeit);
-        if (v > best) {
-            best = v;
+        // AlphaBetaEinfach's tests in another order: best never exceeds
+        // alpha, so a move above alpha is above best too, and best takes its
+        // maximum without a branch.
+        best = std::max(best, v);
+        if (v > alpha) {
+            KopiereHVarBlatt(c, oben);
             if (v >= beta) {
-                KopiereHVarBlatt(c, oben);
                 KillerMerken(c);
                 break;
             }
-            if (v > alpha) {
-                KopiereHVarBlatt(c, oben);
-                alpha = v;
-            }
+            alpha = v;
         }
         c = folge.Naechste();
     }
