@@ -55,7 +55,13 @@ void Bewertungscache::Groesse(const BitBrett& b) {
     // of two.
     const int worte = (spalten_ * stride + 63) / 64 + 1 + (spalten_ + 3) / 4;
     eintragWorte_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(worte)));
-    eintragMaske_ = ~static_cast<std::uint64_t>(eintragWorte_ - 1);
+    // On boards of one word a leaf is cheap to evaluate, and a quarter of
+    // the table (512 KB), which stays in the processor's own cache, saves
+    // more waiting for memory than the 10 % more evaluations cost (a fifth
+    // of the time on 7 x 6 middle games while other programs share the
+    // memory); larger boards evaluate dearly and take the whole table.
+    const std::size_t worteGenutzt = (spalten_ * stride + 63) / 64 == 1 ? TafelWorte / 4 : TafelWorte;
+    eintragMaske_ = (worteGenutzt - 1) & ~static_cast<std::uint64_t>(eintragWorte_ - 1);
     unten_.fill(0);
     for (int c = 1; c <= spalten_; ++c) {
         const int bit = (c - 1) * stride;

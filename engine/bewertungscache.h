@@ -37,10 +37,10 @@ public:
     // its leaves with a single fetch from memory; keyed by the leaves, the
     // search would evaluate a little less but fetch about twice as often.
     //
-    // 2 MB: 65 536 entries of 32 bytes on boards of one word (7 x 6, 7 x 7),
-    // 32 768 of 64 bytes on 9 x 8. That holds the nodes of a level-12
-    // search on 7 x 6; a larger table hardly gains there and waits longer
-    // for memory.
+    // 2 MB: 32 768 entries of 64 bytes on 9 x 8; boards of one word (7 x 6,
+    // 7 x 7) use a quarter of it, 16 384 entries of 32 bytes, which stay in
+    // the processor's own cache (see Groesse). A larger table hardly gains
+    // and waits longer for memory.
     static constexpr int TafelBits = 18;
     static constexpr std::size_t TafelWorte = std::size_t{1} << TafelBits;
     static constexpr std::size_t Bytes = TafelWorte * sizeof(std::uint64_t);
@@ -195,8 +195,9 @@ private:
     // Layout for the board size the table was last used with.
     int spalten_ = 0, zeilen_ = 0;
     int eintragWorte_ = 4;  // a power of two, so an entry never straddles more 64-byte blocks than it must
-    std::uint64_t eintragMaske_ = ~std::uint64_t{3};  // clears the word's place inside its entry
-    BitBrett::Worte unten_{};                         // row 1 of every column
+    std::uint64_t eintragMaske_ =
+        (TafelWorte / 4 - 1) & ~std::uint64_t{3};  // the words used, less the place inside an entry
+    BitBrett::Worte unten_{};                      // row 1 of every column
 };
 
 template <int N>
