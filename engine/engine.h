@@ -267,12 +267,13 @@ private:
     // mirror's size. SucheUeberBlaettern is its node right above the leaves
     // (depth 1), with its leaves searched in place; hier is the node's key
     // and cache entry when the parent has them. SchnellZuege is the move
-    // loop of SchnellSuche, compiled apart for the nodes whose children are
+    // loop of SchnellSuche in the order folge gives (SchnelleZugfolge or
+    // ZugfolgeMitVorladen), compiled apart for the nodes whose children are
     // SucheUeberBlaettern, so neither loop tests the depth per move.
     template <int N, int S0>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
-    template <int N, int S0, bool UeberBlaettern>
-    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    template <int N, int S0, bool UeberBlaettern, typename Folge>
+    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge);
     template <int N, int S0>
     Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {});
     // What every node of the fast search does before its moves; true when

@@ -74,18 +74,25 @@ ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
 template <int N, int S0>
 Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Ganzzahl wert;
+    const int h = Halbzug;
+    if (depth == 2 && h + 1 < TiefsterHalbzug) {
+        // The first child's entry is requested before this node's own
+        // tests, which gives it that much longer to come from memory.
+        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), offen_, wertfolge_, rang_, Hauptvariante[0][h],
+                                         Killer[h][0], Killer[h][1]);
+        if (EndetSofort<N, S0>(depth, wert)) return wert;
+        return SchnellZuege<N, S0, true>(alpha, beta, depth, folge);
+    }
     if (EndetSofort<N, S0>(depth, wert)) return wert;
-    return depth == 2 && Halbzug + 1 < TiefsterHalbzug ? SchnellZuege<N, S0, true>(alpha, beta, depth)
-                                                       : SchnellZuege<N, S0, false>(alpha, beta, depth);
+    SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    return SchnellZuege<N, S0, false>(alpha, beta, depth, folge);
 }
 
-// The moves of SchnellSuche; with UeberBlaettern the children are the nodes
-// right above the leaves, each handed its key and cache entry.
-template <int N, int S0, bool UeberBlaettern>
-ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    const int h = Halbzug;
-    ZugfolgeMitVorladen<N, S0> folge(*this, cache_, UeberBlaettern && cache_.Aktiv(), offen_, wertfolge_, rang_,
-                                     Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+// The moves of SchnellSuche in the order folge gives; with UeberBlaettern
+// the children are the nodes right above the leaves, each handed its key
+// and cache entry.
+template <int N, int S0, bool UeberBlaettern, typename Folge>
+ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge) {
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {

@@ -66,7 +66,12 @@ private:
 // leaves: when vorladen (the cache serves the search), every column comes
 // with its child's key and cache entry (Platz), and the entry of the column
 // after it is fetched from memory while this one's child is searched, so
-// each child finds its entry at hand. Otherwise it is SchnelleZugfolge.
+// each child finds its entry at hand. The first column's entry is fetched
+// as the order is made, which the node does before its own tests for a
+// line and for messages, so that it has that much longer to come: every
+// such node searches its first child, and about 40 % of the nodes right
+// above the leaves are first children. Without vorladen it is
+// SchnelleZugfolge.
 template <int N, int S0>
 class ZugfolgeMitVorladen {
 public:
