@@ -77,9 +77,11 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     const int h = Halbzug;
     if (depth == 2 && h + 1 < TiefsterHalbzug) {
         // The first child's entry is requested before this node's own
-        // tests, which gives it that much longer to come from memory.
-        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), offen_, wertfolge_, rang_, Hauptvariante[0][h],
-                                         Killer[h][0], Killer[h][1]);
+        // tests, which gives it that much longer to come from memory. They
+        // empty this ply's cell of the principal variation, which at ply 0
+        // is the one the move order reads first.
+        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), offen_, wertfolge_, rang_,
+                                         h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
         if (EndetSofort<N, S0>(depth, wert)) return wert;
         return SchnellZuege<N, S0, true>(alpha, beta, depth, folge);
     }

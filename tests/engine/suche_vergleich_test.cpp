@@ -317,6 +317,33 @@ TEST(FastSearch, BoardThatAlreadyHoldsALineSearchesLikeThePlainSearch) {
     }
 }
 
+// A direct search from ply 0 finds in the principal variation's first cell
+// whatever the search before left there (its best move), and the node's
+// start empties that cell before its move order reads it: every stale
+// column, at every depth, orders like nothing there.
+TEST(FastSearch, DirectSearchFromPlyZeroIgnoresAStalePrincipalVariation) {
+    for (int tiefe = 1; tiefe <= 5; ++tiefe)
+        for (int alt = 1; alt <= 7; ++alt) {
+            SCOPED_TRACE("depth " + std::to_string(tiefe) + ", column " + std::to_string(alt) + " left in the cell");
+            auto schnell = std::make_unique<Engine>();
+            auto einfach = std::make_unique<Engine>();
+            einfach->Schnell = false;
+            Ganzzahl werte[2] = {};
+            for (Engine* e : {schnell.get(), einfach.get()}) {
+                e->NeuesSpiel();
+                e->ZuegeSpielen("4435");
+                e->Halbzug = 0;  // the search starts at ply 0
+                e->Hauptvariante[0][0] = static_cast<Ganzzahl>(alt);
+                werte[e == einfach.get()] = e->AlphaBeta(-Unendlich, Unendlich, static_cast<Ganzzahl>(tiefe));
+            }
+            // Below the root driver only the plain search fills the move list.
+            EXPECT_EQ(werte[0], werte[1]);
+            EXPECT_EQ(schnell->Knoten, einfach->Knoten);
+            EXPECT_EQ(schnell->Killer, einfach->Killer);
+            EXPECT_EQ(schnell->Hauptvariante, einfach->Hauptvariante);
+        }
+}
+
 // A position set up by hand with a stone above an empty cell: two such
 // positions can hold the same stones at different heights, so the cache
 // stays out of the search, which still plays like the plain one.
