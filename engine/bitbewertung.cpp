@@ -128,6 +128,60 @@ ZV_INLINE int Letzter(Bits<N> t, Schluessel schluessel) {
     return best;
 }
 
+// Along one line through a stone b, the seven cells b + i * k (i = -3..3)
+// as bits 0..6 of a pattern (bit 3 is b). Cells below bit 0 or beyond the
+// words read as the last bit of the words, which no board reaches.
+ZV_INLINE int Muster(const BitBrett::Worte& s, int b, int k) {
+    constexpr unsigned Ende = 64 * BitBrett::MaxWorte - 1;
+    int m = 1 << 3;
+    for (int i = -3; i <= 3; ++i) {
+        if (i == 0) continue;
+        const unsigned q0 = static_cast<unsigned>(b + i * k);
+        const unsigned q = q0 < Ende ? q0 : Ende;
+        m |= static_cast<int>((s[q >> 6] >> (q & 63)) & 1) << (i + 3);
+    }
+    return m;
+}
+
+// What a stone at the centre of a pattern makes of its line: a line of
+// four through it; the cells (pattern bits) that become threat cells, the
+// other three cells of one of their windows being stones; and the terms of
+// a diagonal, 1 per pair and 3 more per three, it adds.
+struct Linie {
+    bool vier;
+    std::uint8_t neu;
+    std::uint8_t terme;
+};
+constexpr std::array<Linie, 128> LinienTafel() {
+    std::array<Linie, 128> t{};
+    for (int m = 0; m < 128; ++m) {
+        const auto hat = [m](int i) { return (m >> i) & 1; };
+        Linie l{false, 0, 0};
+        for (int a = 0; a <= 3; ++a) {  // the windows a..a + 3, each through bit 3
+            int stein = 0;
+            for (int i = a; i < a + 4; ++i) stein += hat(i);
+            if (stein == 4) l.vier = true;
+            for (int t = a; t < a + 4; ++t)
+                if (t != 3 && stein - hat(t) == 3) l.neu |= static_cast<std::uint8_t>(1 << t);
+        }
+        l.terme =
+            static_cast<std::uint8_t>(hat(2) + hat(4) + 2 * (hat(1) * hat(2) + hat(2) * hat(4) + hat(4) * hat(5)));
+        t[m] = l;
+    }
+    return t;
+}
+constexpr std::array<Linie, 128> Linien = LinienTafel();
+
+// Sets the cells b + (i - 3) * k of the pattern bits i of neu in w.
+ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
+    constexpr unsigned Ende = 64 * BitBrett::MaxWorte - 1;
+    for (; neu; neu &= neu - 1) {
+        const unsigned q0 = static_cast<unsigned>(b + (std::countr_zero(static_cast<unsigned>(neu)) - 3) * k);
+        const unsigned q = q0 < Ende ? q0 : Ende;
+        w[q >> 6] |= std::uint64_t{1} << (q & 63);
+    }
+}
+
 }  // namespace
 
 template <int N, int S0, bool Blatt, int Fest>
@@ -149,9 +203,48 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         // just moved can have made a line.
         const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
         const B x = rotAm ? rot : gelb, y = rotAm ? gelb : rot;
-        if (Vier(y, S)) return -Gewinnwert(halbzug);
-        Farbe<N> fx;
         BitBrett::Vorarbeit& va = *vorarbeit;
+        Farbe<N> fx, fy{};
+        // From the second leaf on (boards of three words and more; two
+        // words are quicker done in full) the new
+        // stone changes only its four lines: the line test, the threat
+        // cells and the diagonal terms of its side are the node's plus what
+        // the patterns along these lines add. The node's are had at the
+        // second leaf, from its stones without the new one. (The side's
+        // threat cells playable now are never asked: the side to move
+        // decides the resets.)
+        const bool schritt = N > 2 && va.fertig;
+        if constexpr (N > 2) {
+            if (schritt) {
+                const BitBrett::Worte& ys = b.steine_[rotAm ? Gelb : Rot];
+                const int g = b.gesetzt_;
+                assert(Hat(y, g));
+                const Linie& lh = Linien[Muster(ys, g, kH)];
+                const Linie& lf = Linien[Muster(ys, g, kF)];
+                const Linie& ll = Linien[Muster(ys, g, kL)];
+                // The stone is the top one of its column: a vertical line ends there.
+                const bool senkrecht = Linien[Muster(ys, g, 1)].vier;
+                if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
+                if (!va.eigenFertig) {
+                    B vorher = y;
+                    vorher.w[g >> 6] &= ~(std::uint64_t{1} << (g & 63));
+                    const Farbe<N> fv = Auswerten<N, false>(vorher, t, S);
+                    for (int i = 0; i < N; ++i) va.eigenDroh[i] = fv.droh.w[i];
+                    va.eigenTerme = fv.terme;
+                    va.eigenFertig = true;
+                }
+                BitBrett::Worte droh = va.eigenDroh;
+                Eintragen(droh, lh.neu, g, kH);
+                Eintragen(droh, lf.neu, g, kF);
+                Eintragen(droh, ll.neu, g, kL);
+                fy.droh = Laden<N>(droh);
+                const auto bit = [g](const BitBrett::Worte& w)
+                                     ZV_LAMBDA_INLINE { return static_cast<int>((w[g >> 6] >> (g & 63)) & 1); };
+                fy.terme = va.eigenTerme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme +
+                           bit(b.diag4_) * ll.terme;
+            }
+        }
+        if (!schritt && Vier(y, S)) return -Gewinnwert(halbzug);
         if (va.fertig) {
             fx.droh = Laden<N>(va.droh);
             fx.jetzt = Laden<N>(va.jetzt);
@@ -167,7 +260,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             va.fertig = true;
         }
         fx.jetzt = fx.jetzt & t.spielbar;
-        const Farbe<N> fy = Auswerten(y, t, S);
+        if (!schritt) fy = Auswerten(y, t, S);
         fr = rotAm ? fx : fy;
         fg = rotAm ? fy : fx;
     } else {
