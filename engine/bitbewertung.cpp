@@ -128,19 +128,29 @@ ZV_INLINE int Letzter(Bits<N> t, Schluessel schluessel) {
     return best;
 }
 
-// Along one line through a stone b, the seven cells b + i * k (i = -3..3)
-// as bits 0..6 of a pattern (bit 3 is b). Cells below bit 0 or beyond the
-// words read as the last bit of the words, which no board reaches.
-ZV_INLINE int Muster(const BitBrett::Worte& s, int b, int k) {
-    constexpr unsigned Ende = 64 * BitBrett::MaxWorte - 1;
-    int m = 1 << 3;
-    for (int i = -3; i <= 3; ++i) {
-        if (i == 0) continue;
-        const unsigned q0 = static_cast<unsigned>(b + i * k);
-        const unsigned q = q0 < Ende ? q0 : Ende;
-        m |= static_cast<int>((s[q >> 6] >> (q & 63)) & 1) << (i + 3);
+// A stone's colour with a zero word below and above, so that the 64 bits
+// from any cell within three steps of a stone read as one funnel shift.
+struct Umgebung {
+    std::uint64_t w[BitBrett::MaxWorte + 2];
+    template <int N>
+    static ZV_INLINE Umgebung Von(const BitBrett::Worte& s) {
+        Umgebung u{};
+        for (int i = 0; i < N; ++i) u.w[i + 1] = s[i];
+        return u;
     }
-    return m;
+    // Bit i is cell q + i (-64 < q, q + 64 < 64 * (MaxWorte + 1)).
+    ZV_INLINE std::uint64_t Ab(int q) const {
+        const int p = q + 64, i = p >> 6, o = p & 63;
+        return (w[i] >> o) | ((w[i + 1] << 1) << (63 - o));
+    }
+};
+
+// Along one line through a stone b, the seven cells b + i * k (i = -3..3)
+// as bits 0..6 of a pattern (bit 3 is b).
+ZV_INLINE int Muster(const Umgebung& u, int b, int k) {
+    const std::uint64_t unten = u.Ab(b - 3 * k), oben = u.Ab(b + k);
+    return static_cast<int>((unten & 1) | ((unten >> (k - 1)) & 2) | ((unten >> (2 * k - 2)) & 4) | 8 |
+                            ((oben & 1) << 4) | (((oben >> k) & 1) << 5) | (((oben >> (2 * k)) & 1) << 6));
 }
 
 // What a stone at the centre of a pattern makes of its line: a line of
@@ -205,44 +215,40 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         const B x = rotAm ? rot : gelb, y = rotAm ? gelb : rot;
         BitBrett::Vorarbeit& va = *vorarbeit;
         Farbe<N> fx, fy{};
-        // From the second leaf on (boards of three words and more; two
-        // words are quicker done in full) the new
-        // stone changes only its four lines: the line test, the threat
-        // cells and the diagonal terms of its side are the node's plus what
-        // the patterns along these lines add. The node's are had at the
-        // second leaf, from its stones without the new one. (The side's
+        // On boards of three words and more (two are quicker done in
+        // full) the new stone changes only its four lines: the line test,
+        // the threat cells and the diagonal terms of its side are the
+        // node's, had at the first leaf from its stones without the new
+        // one, plus what the patterns along these lines add. (The side's
         // threat cells playable now are never asked: the side to move
         // decides the resets.)
-        const bool schritt = N > 2 && va.fertig;
-        if constexpr (N > 2) {
-            if (schritt) {
-                const BitBrett::Worte& ys = b.steine_[rotAm ? Gelb : Rot];
-                const int g = b.gesetzt_;
-                assert(Hat(y, g));
-                const Linie& lh = Linien[Muster(ys, g, kH)];
-                const Linie& lf = Linien[Muster(ys, g, kF)];
-                const Linie& ll = Linien[Muster(ys, g, kL)];
-                // The stone is the top one of its column: a vertical line ends there.
-                const bool senkrecht = Linien[Muster(ys, g, 1)].vier;
-                if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
-                if (!va.eigenFertig) {
-                    B vorher = y;
-                    vorher.w[g >> 6] &= ~(std::uint64_t{1} << (g & 63));
-                    const Farbe<N> fv = Auswerten<N, false>(vorher, t, S);
-                    for (int i = 0; i < N; ++i) va.eigenDroh[i] = fv.droh.w[i];
-                    va.eigenTerme = fv.terme;
-                    va.eigenFertig = true;
-                }
-                BitBrett::Worte droh = va.eigenDroh;
-                Eintragen(droh, lh.neu, g, kH);
-                Eintragen(droh, lf.neu, g, kF);
-                Eintragen(droh, ll.neu, g, kL);
-                fy.droh = Laden<N>(droh);
-                const auto bit = [g](const BitBrett::Worte& w)
-                                     ZV_LAMBDA_INLINE { return static_cast<int>((w[g >> 6] >> (g & 63)) & 1); };
-                fy.terme = va.eigenTerme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme +
-                           bit(b.diag4_) * ll.terme;
+        constexpr bool schritt = N > 2;
+        if constexpr (schritt) {
+            const int g = b.gesetzt_;
+            assert(Hat(y, g));
+            const Umgebung u = Umgebung::Von<N>(b.steine_[rotAm ? Gelb : Rot]);
+            const Linie& lh = Linien[Muster(u, g, kH)];
+            const Linie& lf = Linien[Muster(u, g, kF)];
+            const Linie& ll = Linien[Muster(u, g, kL)];
+            // The stone is the top one of its column: a vertical line ends there.
+            const bool senkrecht = (u.Ab(g - 3) & 7) == 7;
+            if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
+            if (!va.fertig) {
+                B vorher = y;
+                vorher.w[g >> 6] &= ~(std::uint64_t{1} << (g & 63));
+                const Farbe<N> fv = Auswerten<N, false>(vorher, t, S);
+                for (int i = 0; i < N; ++i) va.eigenDroh[i] = fv.droh.w[i];
+                va.eigenTerme = fv.terme;
             }
+            BitBrett::Worte droh = va.eigenDroh;
+            Eintragen(droh, lh.neu, g, kH);
+            Eintragen(droh, lf.neu, g, kF);
+            Eintragen(droh, ll.neu, g, kL);
+            fy.droh = Laden<N>(droh);
+            const auto bit = [g](const BitBrett::Worte& w)
+                                 ZV_LAMBDA_INLINE { return static_cast<int>((w[g >> 6] >> (g & 63)) & 1); };
+            fy.terme =
+                va.eigenTerme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
         }
         if (!schritt && Vier(y, S)) return -Gewinnwert(halbzug);
         if (va.fertig) {

@@ -93,9 +93,8 @@ public:
     // The leaves share the other side's stones, and the work on them is
     // done at the first leaf and kept in a Vorarbeit, one per node (fresh:
     // fertig false). On boards of three words and more the work on the
-    // moving side's stones of the node is kept as well, from the second
-    // leaf on, and each further leaf adds only what its stone changes along
-    // its four lines. The node must have
+    // moving side's stones of the node is kept as well, and each leaf adds
+    // only what its stone changes along its four lines. The node must have
     // no line of four: the value is then the one of Bewerten and never
     // BeideFarben.
     struct Vorarbeit {
@@ -103,7 +102,7 @@ public:
         int terme;
         Worte eigenDroh;  // the moving side's threat cells and terms at the node
         int eigenTerme;
-        bool fertig = false, eigenFertig = false;
+        bool fertig = false;
     };
     std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit) const {
         return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit);
