@@ -155,8 +155,8 @@ ZV_INLINE int Muster(const Umgebung& u, int b, int k) {
 
 // What a stone at the centre of a pattern makes of its line: a line of
 // four through it; the cells (pattern bits) that become threat cells, the
-// other three cells of one of their windows being stones; and the terms of
-// a diagonal, 1 per pair and 3 more per three, it adds.
+// other three cells of one of their windows being stones; and, on a walked
+// diagonal, the terms it adds: 1 per new pair, 2 more per new three.
 struct Linie {
     bool vier;
     std::uint8_t neu;
