@@ -215,14 +215,14 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         const B x = rotAm ? rot : gelb, y = rotAm ? gelb : rot;
         BitBrett::Vorarbeit& va = *vorarbeit;
         Farbe<N> fx, fy{};
-        // On boards of three words and more (two are quicker done in
+        // On boards of four words and more (fewer are quicker done in
         // full) the new stone changes only its four lines: the line test,
         // the threat cells and the diagonal terms of its side are the
         // node's, had at the first leaf from its stones without the new
         // one, plus what the patterns along these lines add. (The side's
         // threat cells playable now are never asked: the side to move
         // decides the resets.)
-        constexpr bool schritt = N > 2;
+        constexpr bool schritt = N > 3;
         if constexpr (schritt) {
             const int g = b.gesetzt_;
             assert(Hat(y, g));
