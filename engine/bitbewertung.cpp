@@ -128,6 +128,70 @@ ZV_INLINE int Letzter(Bits<N> t, Schluessel schluessel) {
     return best;
 }
 
+// A stone's colour with a zero word below and above, so that the 64 bits
+// from any cell within three steps of a stone read as one funnel shift.
+struct Umgebung {
+    std::uint64_t w[BitBrett::MaxWorte + 2];
+    template <int N>
+    static ZV_INLINE Umgebung Von(const BitBrett::Worte& s) {
+        Umgebung u{};
+        for (int i = 0; i < N; ++i) u.w[i + 1] = s[i];
+        return u;
+    }
+    // Bit i is cell q + i (-64 < q, q + 64 < 64 * (MaxWorte + 1)).
+    ZV_INLINE std::uint64_t Ab(int q) const {
+        const int p = q + 64, i = p >> 6, o = p & 63;
+        return (w[i] >> o) | ((w[i + 1] << 1) << (63 - o));
+    }
+};
+
+// Along one line through a stone b, the seven cells b + i * k (i = -3..3)
+// as bits 0..6 of a pattern (bit 3 is b).
+ZV_INLINE int Muster(const Umgebung& u, int b, int k) {
+    const std::uint64_t unten = u.Ab(b - 3 * k), oben = u.Ab(b + k);
+    return static_cast<int>((unten & 1) | ((unten >> (k - 1)) & 2) | ((unten >> (2 * k - 2)) & 4) | 8 |
+                            ((oben & 1) << 4) | (((oben >> k) & 1) << 5) | (((oben >> (2 * k)) & 1) << 6));
+}
+
+// What a stone at the centre of a pattern makes of its line: a line of
+// four through it; the cells (pattern bits) that become threat cells, the
+// other three cells of one of their windows being stones; and, on a walked
+// diagonal, the terms it adds: 1 per new pair, 2 more per new three.
+struct Linie {
+    bool vier;
+    std::uint8_t neu;
+    std::uint8_t terme;
+};
+constexpr std::array<Linie, 128> LinienTafel() {
+    std::array<Linie, 128> t{};
+    for (int m = 0; m < 128; ++m) {
+        const auto hat = [m](int i) { return (m >> i) & 1; };
+        Linie l{false, 0, 0};
+        for (int a = 0; a <= 3; ++a) {  // the windows a..a + 3, each through bit 3
+            int stein = 0;
+            for (int i = a; i < a + 4; ++i) stein += hat(i);
+            if (stein == 4) l.vier = true;
+            for (int t = a; t < a + 4; ++t)
+                if (t != 3 && stein - hat(t) == 3) l.neu |= static_cast<std::uint8_t>(1 << t);
+        }
+        l.terme =
+            static_cast<std::uint8_t>(hat(2) + hat(4) + 2 * (hat(1) * hat(2) + hat(2) * hat(4) + hat(4) * hat(5)));
+        t[m] = l;
+    }
+    return t;
+}
+constexpr std::array<Linie, 128> Linien = LinienTafel();
+
+// Sets the cells b + (i - 3) * k of the pattern bits i of neu in w.
+ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
+    constexpr unsigned Ende = 64 * BitBrett::MaxWorte - 1;
+    for (; neu; neu &= neu - 1) {
+        const unsigned q0 = static_cast<unsigned>(b + (std::countr_zero(static_cast<unsigned>(neu)) - 3) * k);
+        const unsigned q = q0 < Ende ? q0 : Ende;
+        w[q >> 6] |= std::uint64_t{1} << (q & 63);
+    }
+}
+
 }  // namespace
 
 template <int N, int S0, bool Blatt, int Fest>
@@ -149,9 +213,44 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         // just moved can have made a line.
         const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
         const B x = rotAm ? rot : gelb, y = rotAm ? gelb : rot;
-        if (Vier(y, S)) return -Gewinnwert(halbzug);
-        Farbe<N> fx;
         BitBrett::Vorarbeit& va = *vorarbeit;
+        Farbe<N> fx, fy{};
+        // On boards of four words and more (fewer are quicker done in
+        // full) the new stone changes only its four lines: the line test,
+        // the threat cells and the diagonal terms of its side are the
+        // node's, had at the first leaf from its stones without the new
+        // one, plus what the patterns along these lines add. (The side's
+        // threat cells playable now are never asked: the side to move
+        // decides the resets.)
+        constexpr bool schritt = N > 3;
+        if constexpr (schritt) {
+            const int g = b.gesetzt_;
+            assert(Hat(y, g));
+            const Umgebung u = Umgebung::Von<N>(b.steine_[rotAm ? Gelb : Rot]);
+            const Linie& lh = Linien[Muster(u, g, kH)];
+            const Linie& lf = Linien[Muster(u, g, kF)];
+            const Linie& ll = Linien[Muster(u, g, kL)];
+            // The stone is the top one of its column: a vertical line ends there.
+            const bool senkrecht = (u.Ab(g - 3) & 7) == 7;
+            if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
+            if (!va.fertig) {
+                B vorher = y;
+                vorher.w[g >> 6] &= ~(std::uint64_t{1} << (g & 63));
+                const Farbe<N> fv = Auswerten<N, false>(vorher, t, S);
+                for (int i = 0; i < N; ++i) va.eigenDroh[i] = fv.droh.w[i];
+                va.eigenTerme = fv.terme;
+            }
+            BitBrett::Worte droh = va.eigenDroh;
+            Eintragen(droh, lh.neu, g, kH);
+            Eintragen(droh, lf.neu, g, kF);
+            Eintragen(droh, ll.neu, g, kL);
+            fy.droh = Laden<N>(droh);
+            const auto bit = [g](const BitBrett::Worte& w)
+                                 ZV_LAMBDA_INLINE { return static_cast<int>((w[g >> 6] >> (g & 63)) & 1); };
+            fy.terme =
+                va.eigenTerme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
+        }
+        if (!schritt && Vier(y, S)) return -Gewinnwert(halbzug);
         if (va.fertig) {
             fx.droh = Laden<N>(va.droh);
             fx.jetzt = Laden<N>(va.jetzt);
@@ -167,7 +266,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             va.fertig = true;
         }
         fx.jetzt = fx.jetzt & t.spielbar;
-        const Farbe<N> fy = Auswerten(y, t, S);
+        if (!schritt) fy = Auswerten(y, t, S);
         fr = rotAm ? fx : fy;
         fg = rotAm ? fy : fx;
     } else {

@@ -62,6 +62,7 @@ public:
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] |= Bit(b);
         spielbar_[w] &= ~Bit(b);
+        if constexpr (N > 3) gesetzt_ = b;
         // The sentinel above the top row never becomes playable.
         spielbar_[w1] |= Bit(b + 1) & maske_[w1];
     }
@@ -88,14 +89,19 @@ public:
     }
 
     // The same for the leaves of one node, the node's position with one
-    // stone more of the side that moves there. The leaves share the other
-    // side's stones, and the work on them is done at the first leaf and
-    // kept in a Vorarbeit, one per node (fresh: fertig false). The node
-    // must have no line of four: the value is then the one of Bewerten and
-    // never BeideFarben.
+    // stone more of the side that moves there, the stone Setzen set last.
+    // The leaves share the other side's stones, and the work on them is
+    // done at the first leaf and kept in a Vorarbeit, one per node (fresh:
+    // fertig false). On boards of four words and more the work on the
+    // moving side's stones of the node is kept as well, and each leaf adds
+    // only what its stone changes along its four lines. The node must have
+    // no line of four: the value is then the one of Bewerten and never
+    // BeideFarben.
     struct Vorarbeit {
         Worte droh, jetzt;  // the other side's threat cells, and with the vertical ones
         int terme;
+        Worte eigenDroh;  // the moving side's threat cells and terms at the node
+        int eigenTerme;
         bool fertig = false;
     };
     std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit) const {
@@ -141,6 +147,8 @@ private:
     // removal of an empty cell harmless.
     std::array<Worte, 3> steine_{};
     Worte spielbar_{};
+
+    int gesetzt_ = 0;  // bit of the stone Setzen set last (boards of four words and more)
 
     // --- Size tables, built by Groesse ---
     int spalten_ = 0, zeilen_ = 0, stride_ = 0, worte_ = 1;
