@@ -53,7 +53,7 @@ struct BitBrettKern {
     // -1.
     template <int N, int S0, bool Blatt = false, int Fest = -1>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
-                                          BitBrett::Vorarbeit* vorarbeit = nullptr);
+                                          BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
 };
 
 namespace {
@@ -196,14 +196,23 @@ ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
 
 template <int N, int S0, bool Blatt, int Fest>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
-                                             BitBrett::Vorarbeit* vorarbeit) {
+                                             BitBrett::Vorarbeit* vorarbeit, int zelle) {
     using B = Bits<N>;
     const int S = Stride<S0>(b.stride_);
     const int kH = S, kF = S - 1, kL = S + 1;
-    const B rot = Laden<N>(b.steine_[Rot]);
-    const B gelb = Laden<N>(b.steine_[Gelb]);
-    const Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_),
-                      Laden<N>(b.diag4_)};
+    B rot = Laden<N>(b.steine_[Rot]);
+    B gelb = Laden<N>(b.steine_[Gelb]);
+    Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_), Laden<N>(b.diag4_)};
+    if constexpr (Blatt) {
+        // The leaf's stone, for the side that does not move at the leaf; the
+        // cell above it becomes playable unless it is the sentinel.
+        const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
+        const int w = N == 1 ? 0 : zelle >> 6, w1 = N == 1 ? 0 : (zelle + 1) >> 6;
+        const std::uint64_t stein = std::uint64_t{1} << (zelle & 63);
+        (rotAm ? gelb : rot).w[w] |= stein;
+        t.spielbar.w[w] &= ~stein;
+        t.spielbar.w[w1] |= (std::uint64_t{1} << ((zelle + 1) & 63)) & b.maske_[w1];
+    }
 
     Farbe<N> fr, fg;
     if constexpr (Blatt) {
@@ -224,7 +233,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         // decides the resets.)
         constexpr bool schritt = N > 3;
         if constexpr (schritt) {
-            const int g = b.gesetzt_;
+            const int g = zelle;
             assert(Hat(y, g));
             const Umgebung u = Umgebung::Von<N>(b.steine_[rotAm ? Gelb : Rot]);
             const Linie& lh = Linien[Muster(u, g, kH)];
@@ -234,8 +243,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             const bool senkrecht = (u.Ab(g - 3) & 7) == 7;
             if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
             if (!va.fertig) {
-                B vorher = y;
-                vorher.w[g >> 6] &= ~(std::uint64_t{1} << (g & 63));
+                const B vorher = Laden<N>(b.steine_[rotAm ? Gelb : Rot]);  // the node's
                 const Farbe<N> fv = Auswerten<N, false>(vorher, t, S);
                 for (int i = 0; i < N; ++i) va.eigenDroh[i] = fv.droh.w[i];
                 va.eigenTerme = fv.terme;
@@ -397,10 +405,11 @@ namespace {
 // The kernel; at the leaves compiled once for either side to move, so
 // that the choices between the colours' masks are made at compile time.
 template <int N, int S0, bool Blatt>
-ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v) {
+ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v,
+                               int zelle) {
     if constexpr (Blatt) {
-        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot>(b, amZug, oben, halbzug, v);
-        return BitBrettKern::Rechnen<N, S0, true, Gelb>(b, amZug, oben, halbzug, v);
+        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot>(b, amZug, oben, halbzug, v, zelle);
+        return BitBrettKern::Rechnen<N, S0, true, Gelb>(b, amZug, oben, halbzug, v, zelle);
     } else {
         return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug, v);
     }
@@ -408,8 +417,8 @@ ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int ha
 
 // The evaluation for any processor.
 template <int N, int S0, bool Blatt>
-std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
+std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v, int zelle) {
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
 }
 
 #if defined(ZV_POPCNT_WAHL)
@@ -417,8 +426,8 @@ std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, B
 // chosen at run time, so the program still runs on the oldest x86-64.
 template <int N, int S0, bool Blatt>
 __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
-                                                         BitBrett::Vorarbeit* v) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
+                                                         BitBrett::Vorarbeit* v, int zelle) {
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
 }
 // And for processors with AVX2 and BMI2 (from 2013 on): three-operand
 // vector logic and shifts by a register's count, which the boards of two
@@ -426,8 +435,8 @@ __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zell
 // fifth on 16 x 16). One word gains nothing from them.
 template <int N, int S0, bool Blatt>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
-                                                                     int halbzug, BitBrett::Vorarbeit* v) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v);
+                                                                     int halbzug, BitBrett::Vorarbeit* v, int zelle) {
+    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
 }
 #endif
 

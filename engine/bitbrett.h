@@ -62,7 +62,6 @@ public:
         const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
         steine_[farbe][w] |= Bit(b);
         spielbar_[w] &= ~Bit(b);
-        if constexpr (N > 3) gesetzt_ = b;
         // The sentinel above the top row never becomes playable.
         spielbar_[w1] |= Bit(b + 1) & maske_[w1];
     }
@@ -85,12 +84,16 @@ public:
     // The evaluation of the position, seen from amZug, with the same value
     // as the plain scan; BeideFarben when that scan has to decide.
     std::int32_t Bewerten(Zelle amZug, bool obenVerliert, int halbzug) const {
-        return bewerter_(*this, amZug, obenVerliert, halbzug, nullptr);
+        return bewerter_(*this, amZug, obenVerliert, halbzug, nullptr, 0);
     }
 
-    // The same for the leaves of one node, the node's position with one
-    // stone more of the side that moves there, the stone Setzen set last.
-    // The leaves share the other side's stones, and the work on them is
+    // The same for the leaves of one node: the mirror holds the node's
+    // position, and the leaf has one stone more of the side that moves
+    // there, in the cell `zelle` (bit number), the lowest empty one of its
+    // column; amZug is the side to move at the leaf. The stone is added in
+    // registers, so the evaluation reads only words written long before
+    // (a board written word by word just before it is read back as vectors
+    // stalls the large boards). The leaves share the other side's stones, and the work on them is
     // done at the first leaf and kept in a Vorarbeit, one per node (fresh:
     // fertig false). On boards of four words and more the work on the
     // moving side's stones of the node is kept as well, and each leaf adds
@@ -104,8 +107,8 @@ public:
         int eigenTerme;
         bool fertig = false;
     };
-    std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit) const {
-        return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit);
+    std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit, int zelle) const {
+        return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit, zelle);
     }
 
     // The instructions the evaluation is compiled for, beyond the oldest
@@ -134,7 +137,7 @@ private:
     static constexpr std::uint64_t Bit(int b) { return std::uint64_t{1} << (b & 63); }
 
     friend struct BitBrettKern;  // the evaluation itself (bitbewertung.cpp)
-    using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int, Vorarbeit*);
+    using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int, Vorarbeit*, int);
     void Tabellen(int spalten, int zeilen);
     void Abbilden(const BrettTyp& brett, const Hoehen& hoehe, std::array<Worte, 3>& steine, Worte& spielbar) const;
     template <bool Blatt>
@@ -147,8 +150,6 @@ private:
     // removal of an empty cell harmless.
     std::array<Worte, 3> steine_{};
     Worte spielbar_{};
-
-    int gesetzt_ = 0;  // bit of the stone Setzen set last (boards of four words and more)
 
     // --- Size tables, built by Groesse ---
     int spalten_ = 0, zeilen_ = 0, stride_ = 0, worte_ = 1;

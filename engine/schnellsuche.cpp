@@ -171,10 +171,8 @@ ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarb
     const int hk = Halbzug + 1;
     Ganzzahl w;
     if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
-        const int r = Hoehe[c] + 1;
-        bits_.Setzen<N, S0>(c, r, AmZug);
-        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit));
-        bits_.Entfernen<N, S0>(c, r, AmZug);
+        const int zelle = (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
+        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, zelle));
         if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
     }
     ++Knoten;  // told of with the next node

@@ -218,8 +218,11 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
                 e.Zugliste[1000].Spalte = static_cast<std::uint8_t>(c);
                 e.ZugAusfuehren(1000);
                 const int einfach = e.Stellungsbewertung();
-                const int blatt = e.Bits().BewertenBlatt(e.AmZug, oben, e.Halbzug, vorarbeit);
+                const Zelle amBlatt = e.AmZug;
                 e.ZugZuruecknehmen(1000);
+                // The mirror holds the node; the leaf's stone goes in its cell.
+                const int zelle = (c - 1) * (e.Zeilen + 1) + e.Hoehe[c];
+                const int blatt = e.Bits().BewertenBlatt(amBlatt, oben, halbzug + 1, vorarbeit, zelle);
                 ++st.vergleiche;
                 if (einfach != blatt && ++st.fehler <= 5)
                     ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (oben ? " ObenVerliert" : "")
