@@ -211,6 +211,12 @@ public:
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
+    // The mirror's bit number of the lowest empty cell of column c (S0 as
+    // for BitBrett::Setzen).
+    template <int S0 = 0>
+    int FreieZelle(int c) const {
+        return (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
+    }
     // The fast evaluation takes at most these processor instructions.
     void BefehleBeschraenken(BitBrett::Befehle hoechstens) { bits_.Beschraenken(hoechstens); }
 

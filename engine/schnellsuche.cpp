@@ -144,10 +144,7 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
         // exactly when this stone goes there.
         const bool oben = ObenVerliert && Hoehe[c] + 1 == Zeilen;
         const Ganzzahl v = oben ? BlattOben<N, S0>(c) : Blatt<N, S0>(c, hier.eintrag, vorarbeit);
-        // AlphaBetaEinfach's tests in another order: best never exceeds
-        // alpha, so a move above alpha is above best too, and best takes its
-        // maximum without a branch.
-        best = std::max(best, v);
+        best = std::max(best, v);  // as in SchnellZuege
         if (v > alpha) {
             KopiereHVarBlatt(c, oben);
             if (v >= beta) {
@@ -171,8 +168,7 @@ ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarb
     const int hk = Halbzug + 1;
     Ganzzahl w;
     if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
-        const int zelle = (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
-        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, zelle));
+        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, FreieZelle<S0>(c)));
         if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
     }
     ++Knoten;  // told of with the next node
