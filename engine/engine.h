@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <random>
@@ -211,10 +212,12 @@ public:
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
-    // The mirror's bit number of the lowest empty cell of column c (S0 as
-    // for BitBrett::Setzen).
-    template <int S0 = 0>
+    // The mirror's bit number of the lowest empty cell of column c (N and
+    // S0 as for BitBrett::Setzen; on one word it is read off the mirror,
+    // since the fast search keeps no heights there).
+    template <int S0 = 0, int N = BitBrett::MaxWorte>
     int FreieZelle(int c) const {
+        if constexpr (N == 1) return std::countr_zero(bits_.SpielbarIn<S0>(c));
         return (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
     }
     // The fast evaluation takes at most these processor instructions.
@@ -228,9 +231,20 @@ private:
     // was when the search returns. Below its first node it reads only the
     // mirror, Hoehe and the side to move: the plain scan of Brett decides
     // only a board with lines of both colours, and only the first node can
-    // have one.
+    // have one. On boards of one word it leaves Hoehe alone too: the cell
+    // is the column's playable bit, which Setze returns and Nimm takes
+    // back (0 elsewhere).
     template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
-    void Setze(int c) {
+    std::uint64_t Setze(int c) {
+        if constexpr (N == 1 && !MitBrett) {
+            const std::uint64_t p = bits_.SpielbarIn<S0>(c);
+            assert(c >= 1 && c <= Spalten && p);
+            ++Halbzug;
+            bits_.SetzenBit(p, AmZug);
+            offen_ &= ~(std::uint32_t{bits_.InObersterZeile(p)} << rang_[c]);
+            AmZug = Gegner(AmZug);
+            return p;
+        }
         assert(c >= 1 && c <= Spalten && Hoehe[c] < Zeilen);
         ++Halbzug;
         const int r = ++Hoehe[c];
@@ -238,10 +252,19 @@ private:
         bits_.Setzen<N, S0>(c, r, AmZug);
         offen_ &= ~(std::uint32_t{r == Zeilen} << rang_[c]);
         AmZug = Gegner(AmZug);
+        return 0;
     }
     template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
-    void Nimm(int c) {
+    void Nimm(int c, [[maybe_unused]] std::uint64_t p = 0) {
         const Zelle farbe = Gegner(AmZug);  // the last move's
+        if constexpr (N == 1 && !MitBrett) {
+            assert(c >= 1 && c <= Spalten && p && (bits_.Steine(farbe)[0] & p));
+            --Halbzug;
+            offen_ |= std::uint32_t{bits_.InObersterZeile(p)} << rang_[c];
+            bits_.EntfernenBit(p, farbe);
+            AmZug = farbe;
+            return;
+        }
         assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && (!MitBrett || Brett[c][Hoehe[c]] == farbe));
         --Halbzug;
         const int r = Hoehe[c]--;
@@ -249,6 +272,13 @@ private:
         bits_.Entfernen<N, S0>(c, r, farbe);
         if constexpr (MitBrett) Brett[c][r] = Leer;
         AmZug = farbe;
+    }
+    // Whether the next stone in column c goes to the top row (N and S0 as
+    // for Setze).
+    template <int N, int S0>
+    bool ObenNaechster(int c) const {
+        if constexpr (N == 1) return bits_.InObersterZeile(bits_.SpielbarIn<S0>(c));
+        return Hoehe[c] + 1 == Zeilen;
     }
     void KopiereHVarSpalte(int spalte);
     // KopiereHVarSpalte for a child that is a leaf of this node: its row is
@@ -283,9 +313,10 @@ private:
     template <int N, int S0>
     Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {});
     // What every node of the fast search does before its moves; true when
-    // the node ends there, with its score in wert.
+    // the node ends there, with its score in wert. ohneReihe: the node is
+    // known to have no line of four.
     template <int N, int S0, bool UeberBlaettern = false>
-    bool EndetSofort(Ganzzahl depth, Ganzzahl& wert);
+    bool EndetSofort(Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (eintrag is the
     // parent's cache entry, or null; vorarbeit the parent's, shared by its

@@ -7,7 +7,9 @@
 // - the nodes right above the leaves search their leaves in place, with
 //   the evaluation cache: one entry per node holds its leaves' scores, and
 //   the node above fetches it from memory ahead of its use
-//   (ZugfolgeMitVorladen);
+//   (ZugfolgeMitVorladen); a node whose entry is open already has no line
+//   to test for;
+// - on boards of one word, make and unmake keep only the mirror;
 // - the window is called only as often as it asks (NachrichtenMelden);
 // - all of it compiled per board width in words (and per preset stride).
 // The ply's entries of Zugliste are not written; nothing reads them below
@@ -43,7 +45,7 @@ ZV_INLINE Ganzzahl Engine::ReihenWert() {
 // at a line of four or at a stop request. A node right above the leaves
 // (UeberBlaettern) is never a leaf itself: its callers see to that.
 template <int N, int S0, bool UeberBlaettern>
-ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
+ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert, bool ohneReihe) {
     const int h = Halbzug;
     if (ObenVerliert && bits_.ObenBelegt()) {
         wert = static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
@@ -60,7 +62,7 @@ ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
     // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
     // or when a stop request has come in; the messages cannot change it, so
     // it is computed only in those cases.
-    const bool reihe = ReiheNachZug<N, S0>();
+    const bool reihe = !ohneReihe && ReiheNachZug<N, S0>();
     wert = reihe ? ReihenWert() : 0;
     NachrichtenMelden();
     if (reihe) return true;
@@ -98,13 +100,13 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
-        Setze<N, S0, false>(c);
+        const std::uint64_t p = Setze<N, S0, false>(c);
         Ganzzahl v;
         if constexpr (UeberBlaettern)
             v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz());
         else
             v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
-        Nimm<N, S0, false>(c);
+        Nimm<N, S0, false>(c, p);
         // AlphaBetaEinfach's tests in another order: best never exceeds
         // alpha, so a move above alpha is above best too, and best takes its
         // maximum without a branch.
@@ -127,12 +129,21 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 template <int N, int S0>
 Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier) {
     assert(Halbzug < TiefsterHalbzug);
+    // An entry is opened only after the test for a line, so a node whose
+    // entry the parent found open has none. (The cache serves only the root
+    // driver's searches, whose nodes can have a line of the last move's
+    // colour only.)
+    const bool offen = hier.eintrag && cache_.Haelt(hier.eintrag, hier.schluessel, AmZug);
     Ganzzahl wert;
-    if (EndetSofort<N, S0, true>(1, wert)) return wert;
+    if (EndetSofort<N, S0, true>(1, wert, offen)) return wert;
     // This node's entry in the cache, as the parent fetched it or found
     // here.
-    if (!hier.eintrag && cache_.Aktiv()) hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
-    if (hier.eintrag) cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
+    if (!hier.eintrag && cache_.Aktiv()) {
+        hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
+        cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
+    } else if (hier.eintrag && !offen) {
+        cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
+    }
 
     const int h = Halbzug;
     SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
@@ -142,7 +153,7 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     while (c) {
         // This node has no stone in the top row, so the leaf has one
         // exactly when this stone goes there.
-        const bool oben = ObenVerliert && Hoehe[c] + 1 == Zeilen;
+        const bool oben = ObenVerliert && ObenNaechster<N, S0>(c);
         const Ganzzahl v = oben ? BlattOben<N, S0>(c) : Blatt<N, S0>(c, hier.eintrag, vorarbeit);
         best = std::max(best, v);  // as in SchnellZuege
         if (v > alpha) {
@@ -168,7 +179,8 @@ ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarb
     const int hk = Halbzug + 1;
     Ganzzahl w;
     if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
-        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, FreieZelle<S0>(c)));
+        w = static_cast<Ganzzahl>(
+            bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, FreieZelle<S0, N>(c)));
         if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
     }
     ++Knoten;  // told of with the next node
