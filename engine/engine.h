@@ -284,12 +284,11 @@ private:
     // KopiereHVarSpalte for a child that is a leaf of this node: its row is
     // empty, so the principal variation is the move alone; only a leaf that
     // the top-row rule ended keeps its row as it was, and that is copied.
-    void KopiereHVarBlatt(int spalte, bool oben) {
+    void KopiereHVarBlatt(int spalte, bool oben, int h) {
         if (oben) {
             KopiereHVarSpalte(spalte);
             return;
         }
-        const int h = Halbzug;
         Hauptvariante[h][h] = static_cast<Ganzzahl>(spalte);
         Hauptvariante[h][h + 1] = 0;
     }
@@ -305,31 +304,34 @@ private:
     // and cache entry when the parent has them. SchnellZuege is the move
     // loop of SchnellSuche in the order folge gives (SchnelleZugfolge or
     // ZugfolgeMitVorladen), compiled apart for the nodes whose children are
-    // SucheUeberBlaettern, so neither loop tests the depth per move.
+    // SucheUeberBlaettern, so neither loop tests the depth per move. All of
+    // them, and the helpers below that take it, get the node's ply h (equal
+    // to Halbzug) from the parent: read back from memory right after the
+    // parent's make wrote it, it held up every node's first steps.
     template <int N, int S0>
-    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, int h);
     template <int N, int S0, bool UeberBlaettern, typename Folge>
-    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge);
+    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, int h);
     template <int N, int S0>
-    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {});
+    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, int h);
     // What every node of the fast search does before its moves; true when
     // the node ends there, with its score in wert. ohneReihe: the node is
     // known to have no line of four.
     template <int N, int S0, bool UeberBlaettern = false>
-    bool EndetSofort(Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
+    bool EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (eintrag is the
     // parent's cache entry, or null; vorarbeit the parent's, shared by its
     // leaves), BlattOben one that the top-row rule ends.
     template <int N, int S0>
-    Ganzzahl Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit);
+    Ganzzahl Blatt(int c, int h, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit);
     template <int N, int S0>
-    Ganzzahl BlattOben(int c);
+    Ganzzahl BlattOben(int c, int h);
     // Whether the move that led to this node made a line of four.
     template <int N, int S0>
-    bool ReiheNachZug() const;
+    bool ReiheNachZug(int h) const;
     // The score of a node where a line of four stands.
-    Ganzzahl ReihenWert();
+    Ganzzahl ReihenWert(int h);
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         assert(alpha < beta);
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
@@ -343,10 +345,9 @@ private:
         return static_cast<Ganzzahl>(
             -(this->*Suche)(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha), rest...));
     }
-    // A move that cut off at this ply becomes its first killer, the first
-    // one its second.
-    void KillerMerken(int spalte) {
-        const int h = Halbzug;
+    // A move that cut off at ply h becomes its first killer, the first one
+    // its second.
+    void KillerMerken(int spalte, int h) {
         Killer[h][1] = Killer[h][0];
         Killer[h][0] = static_cast<Ganzzahl>(spalte);
     }
