@@ -241,7 +241,6 @@ private:
             assert(c >= 1 && c <= Spalten && p);
             ++Halbzug;
             bits_.SetzenBit(p, AmZug);
-            offen_ &= ~(std::uint32_t{bits_.InObersterZeile(p)} << rang_[c]);
             AmZug = Gegner(AmZug);
             return p;
         }
@@ -250,7 +249,6 @@ private:
         const int r = ++Hoehe[c];
         if constexpr (MitBrett) Brett[c][r] = AmZug;
         bits_.Setzen<N, S0>(c, r, AmZug);
-        offen_ &= ~(std::uint32_t{r == Zeilen} << rang_[c]);
         AmZug = Gegner(AmZug);
         return 0;
     }
@@ -260,7 +258,6 @@ private:
         if constexpr (N == 1 && !MitBrett) {
             assert(c >= 1 && c <= Spalten && p && (bits_.Steine(farbe)[0] & p));
             --Halbzug;
-            offen_ |= std::uint32_t{bits_.InObersterZeile(p)} << rang_[c];
             bits_.EntfernenBit(p, farbe);
             AmZug = farbe;
             return;
@@ -268,13 +265,18 @@ private:
         assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && (!MitBrett || Brett[c][Hoehe[c]] == farbe));
         --Halbzug;
         const int r = Hoehe[c]--;
-        offen_ |= std::uint32_t{r == Zeilen} << rang_[c];
         bits_.Entfernen<N, S0>(c, r, farbe);
         if constexpr (MitBrett) Brett[c][r] = Leer;
         AmZug = farbe;
     }
-    // Whether the next stone in column c goes to the top row (N and S0 as
+    // Whether column c is full after Setze put the stone p there, and
+    // whether the next stone in column c goes to the top row (N and S0 as
     // for Setze).
+    template <int N, int S0>
+    bool VollNach(int c, std::uint64_t p) const {
+        if constexpr (N == 1) return bits_.InObersterZeile(p);
+        return Hoehe[c] == Zeilen;
+    }
     template <int N, int S0>
     bool ObenNaechster(int c) const {
         if constexpr (N == 1) return bits_.InObersterZeile(bits_.SpielbarIn<S0>(c));
@@ -305,15 +307,19 @@ private:
     // loop of SchnellSuche in the order folge gives (SchnelleZugfolge or
     // ZugfolgeMitVorladen), compiled apart for the nodes whose children are
     // SucheUeberBlaettern, so neither loop tests the depth per move. All of
-    // them, and the helpers below that take it, get the node's ply h (equal
-    // to Halbzug) from the parent: read back from memory right after the
-    // parent's make wrote it, it held up every node's first steps.
+    // them get the node's Lage from the parent, and the helpers below take
+    // its ply h: read back from memory right after the parent's make wrote
+    // them, ply and open columns held up every node's first steps.
+    struct Lage {
+        std::int32_t h;       // the ply, Halbzug
+        std::uint32_t offen;  // the places in wertfolge_ of the columns with room
+    };
     template <int N, int S0>
-    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, int h);
+    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage);
     template <int N, int S0, bool UeberBlaettern, typename Folge>
-    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, int h);
+    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage);
     template <int N, int S0>
-    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, int h);
+    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage);
     // What every node of the fast search does before its moves; true when
     // the node ends there, with its score in wert. ohneReihe: the node is
     // known to have no line of four.
@@ -391,9 +397,6 @@ private:
     // and the columns beyond the board.
     static constexpr std::uint8_t Ausserhalb = 31;
     std::array<std::uint8_t, MaxSpalten + 1> rang_{};
-    // The places in wertfolge_ of the columns with room: set when the fast
-    // search begins, kept by Setze and Nimm, read by its move order.
-    std::uint32_t offen_ = 0;
     std::mt19937 zufall_;
 };
 

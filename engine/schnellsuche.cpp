@@ -73,7 +73,8 @@ ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool o
 }
 
 template <int N, int S0>
-Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, int h) {
+Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage) {
+    const int h = lage.h;
     assert(Halbzug == h);
     Ganzzahl wert;
     if (depth == 2 && h + 1 < TiefsterHalbzug) {
@@ -81,30 +82,32 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, int
         // tests, which gives it that much longer to come from memory. They
         // empty this ply's cell of the principal variation, which at ply 0
         // is the one the move order reads first.
-        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), offen_, wertfolge_, rang_,
+        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, rang_,
                                          h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
         if (EndetSofort<N, S0>(h, depth, wert)) return wert;
-        return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, h);
+        return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage);
     }
     if (EndetSofort<N, S0>(h, depth, wert)) return wert;
-    SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    return SchnellZuege<N, S0, false>(alpha, beta, depth, folge, h);
+    SchnelleZugfolge folge(lage.offen, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    return SchnellZuege<N, S0, false>(alpha, beta, depth, folge, lage);
 }
 
 // The moves of SchnellSuche in the order folge gives; with UeberBlaettern
 // the children are the nodes right above the leaves, each handed its key
 // and cache entry.
 template <int N, int S0, bool UeberBlaettern, typename Folge>
-ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, int h) {
+ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage) {
+    const int h = lage.h;
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         const std::uint64_t p = Setze<N, S0, false>(c);
+        const Lage kind{h + 1, lage.offen & ~(std::uint32_t{VollNach<N, S0>(c, p)} << rang_[c])};
         Ganzzahl v;
         if constexpr (UeberBlaettern)
-            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), h + 1);
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind);
         else
-            v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1, h + 1);
+            v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1, kind);
         Nimm<N, S0, false>(c, p);
         // AlphaBetaEinfach's tests in another order: best never exceeds
         // alpha, so a move above alpha is above best too, and best takes its
@@ -126,7 +129,8 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 // SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
 // nodes of a search are these and their leaves.
 template <int N, int S0>
-Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, int h) {
+Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage) {
+    const int h = lage.h;
     assert(Halbzug == h && h < TiefsterHalbzug);
     // An entry is opened only after the test for a line, so a node whose
     // entry the parent found open has none. (The cache serves only the root
@@ -144,7 +148,7 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
         cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
     }
 
-    SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    SchnelleZugfolge folge(lage.offen, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
@@ -200,13 +204,12 @@ ZV_INLINE Ganzzahl Engine::BlattOben(int c, int h) {
 
 // The variant for the bitboards' size.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    // From here on Setze and Nimm keep it.
-    offen_ = 0;
+    Lage lage{Halbzug, 0};
     for (int c = 1; c <= Spalten; ++c)
-        if (Hoehe[c] < Zeilen) offen_ |= std::uint32_t{1} << rang_[c];
+        if (Hoehe[c] < Zeilen) lage.offen |= std::uint32_t{1} << rang_[c];
     return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
-        return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta, {}, Halbzug)
-                                                       : SchnellSuche<N, S0>(alpha, beta, depth, Halbzug);
+        return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta, {}, lage)
+                                                       : SchnellSuche<N, S0>(alpha, beta, depth, lage);
     });
 }
 
