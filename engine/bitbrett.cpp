@@ -34,6 +34,9 @@ void BitBrett::Tabellen(int spalten, int zeilen) {
     zeileVon_.fill(0);
 
     for (int c = 1; c <= MaxSpalten + 1; ++c) basis_[c] = (c - 1) * stride_;
+    spalte1_.fill(0);
+    if (worte_ == 1)
+        for (int c = 1; c <= spalten; ++c) spalte1_[c] = ((std::uint64_t{1} << stride_) - 1) << basis_[c];
 
     for (int c = 1; c <= spalten; ++c) {
         // Column values as the new-game reset builds them.

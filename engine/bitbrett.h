@@ -79,11 +79,7 @@ public:
     // the lowest empty cell of column c (0 for a full column), and the
     // stone goes there and leaves it again. The playable cell moves up by
     // an add: the cell above the stone is empty, so the carry stops there.
-    template <int S0 = 0>
-    std::uint64_t SpielbarIn(int spalte) const {
-        const int s = Stride<S0>(stride_);
-        return spielbar_[0] & (((std::uint64_t{1} << s) - 1) << ((spalte - 1) * s));
-    }
+    std::uint64_t SpielbarIn(int spalte) const { return spielbar_[0] & spalte1_[spalte]; }
     void SetzenBit(std::uint64_t p, Zelle farbe) {
         steine_[farbe][0] |= p;
         spielbar_[0] = (spielbar_[0] + p) & maske_[0];
@@ -175,6 +171,7 @@ private:
     Befehle befehle_ = Moeglich();
     Bewerter bewerter_ = nullptr, blattBewerter_ = nullptr;  // the evaluation compiled for this size
     std::array<int, MaxSpalten + 2> basis_{};                // first bit of column c
+    std::array<std::uint64_t, MaxSpalten + 1> spalte1_{};    // on one word: the cells of column c and its sentinel
     Worte maske_{};                                          // every board cell
     Worte unten_{};                                          // row 1 of every column
     Worte oben_{};                                           // row Zeilen of every column

@@ -217,7 +217,7 @@ public:
     // since the fast search keeps no heights there).
     template <int S0 = 0, int N = BitBrett::MaxWorte>
     int FreieZelle(int c) const {
-        if constexpr (N == 1) return std::countr_zero(bits_.SpielbarIn<S0>(c));
+        if constexpr (N == 1) return std::countr_zero(bits_.SpielbarIn(c));
         return (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
     }
     // The fast evaluation takes at most these processor instructions.
@@ -237,7 +237,7 @@ private:
     template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
     std::uint64_t Setze(int c) {
         if constexpr (N == 1 && !MitBrett) {
-            const std::uint64_t p = bits_.SpielbarIn<S0>(c);
+            const std::uint64_t p = bits_.SpielbarIn(c);
             assert(c >= 1 && c <= Spalten && p);
             ++Halbzug;
             bits_.SetzenBit(p, AmZug);
@@ -279,7 +279,7 @@ private:
     }
     template <int N, int S0>
     bool ObenNaechster(int c) const {
-        if constexpr (N == 1) return bits_.InObersterZeile(bits_.SpielbarIn<S0>(c));
+        if constexpr (N == 1) return bits_.InObersterZeile(bits_.SpielbarIn(c));
         return Hoehe[c] + 1 == Zeilen;
     }
     void KopiereHVarSpalte(int spalte);
