@@ -312,7 +312,7 @@ private:
     // them, ply and open columns held up every node's first steps.
     struct Lage {
         std::int32_t h;       // the ply, Halbzug
-        std::uint32_t offen;  // the places in wertfolge_ of the columns with room
+        std::uint32_t offen;  // the places (platz_) of the columns with room
     };
     template <int N, int S0>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage);
@@ -393,10 +393,9 @@ private:
     // Columns 1..Spalten by falling Spaltenwert, the lower column first
     // among equals: the order move generation gives columns without bonus.
     std::array<std::uint8_t, MaxSpalten> wertfolge_{};
-    // The place of each column 1..Spalten in wertfolge_; Ausserhalb for 0
-    // and the columns beyond the board.
-    static constexpr std::uint8_t Ausserhalb = 31;
-    std::array<std::uint8_t, MaxSpalten + 1> rang_{};
+    // The place of each column 1..Spalten in wertfolge_ as a bit of a set
+    // of places; no bit for 0 and the columns beyond the board.
+    std::array<std::uint32_t, MaxSpalten + 1> platz_{};
     std::mt19937 zufall_;
 };
 

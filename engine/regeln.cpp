@@ -48,12 +48,12 @@ void Engine::NeuesSpiel() {
     Anzeigen();
 
     for (int c = 1; c <= MaxSpalten; ++c) Spaltenwert[c] = SpaltenwertVon(c, Spalten);
-    rang_.fill(Ausserhalb);
+    platz_.fill(0);
     int n = 0;
     for (int wert = 3; wert >= 0; --wert)
         for (int c = 1; c <= Spalten; ++c)
             if (Spaltenwert[c] == wert) {
-                rang_[c] = static_cast<std::uint8_t>(n);
+                platz_[c] = std::uint32_t{1} << n;
                 wertfolge_[n++] = static_cast<std::uint8_t>(c);
             }
 }

@@ -82,13 +82,13 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lag
         // tests, which gives it that much longer to come from memory. They
         // empty this ply's cell of the principal variation, which at ply 0
         // is the one the move order reads first.
-        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, rang_,
+        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, platz_,
                                          h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
         if (EndetSofort<N, S0>(h, depth, wert)) return wert;
         return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage);
     }
     if (EndetSofort<N, S0>(h, depth, wert)) return wert;
-    SchnelleZugfolge folge(lage.offen, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     return SchnellZuege<N, S0, false>(alpha, beta, depth, folge, lage);
 }
 
@@ -102,7 +102,7 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         const std::uint64_t p = Setze<N, S0, false>(c);
-        const Lage kind{h + 1, lage.offen & ~(std::uint32_t{VollNach<N, S0>(c, p)} << rang_[c])};
+        const Lage kind{h + 1, VollNach<N, S0>(c, p) ? lage.offen & ~platz_[c] : lage.offen};
         Ganzzahl v;
         if constexpr (UeberBlaettern)
             v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind);
@@ -148,7 +148,7 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
         cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
     }
 
-    SchnelleZugfolge folge(lage.offen, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
@@ -206,7 +206,7 @@ ZV_INLINE Ganzzahl Engine::BlattOben(int c, int h) {
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Lage lage{Halbzug, 0};
     for (int c = 1; c <= Spalten; ++c)
-        if (Hoehe[c] < Zeilen) lage.offen |= std::uint32_t{1} << rang_[c];
+        if (Hoehe[c] < Zeilen) lage.offen |= platz_[c];
     return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
         return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta, {}, lage)
                                                        : SchnellSuche<N, S0>(alpha, beta, depth, lage);

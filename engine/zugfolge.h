@@ -21,22 +21,20 @@ namespace zorvan {
 
 class SchnelleZugfolge {
 public:
-    // wertfolge: columns 1..Spalten by falling column value; rang[c]: the
-    // place of column c in it, a place beyond the board for any other c
-    // (0 included); offen: the places of the columns with room.
+    // wertfolge: columns 1..Spalten by falling column value; platz[c]: the
+    // place of column c in it as a bit, none for any other c (0 included);
+    // offen: the places of the columns with room.
     SchnelleZugfolge(std::uint32_t offen, const std::array<std::uint8_t, MaxSpalten>& wertfolge,
-                     const std::array<std::uint8_t, MaxSpalten + 1>& rang, int hvar, int killer1, int killer2)
+                     const std::array<std::uint32_t, MaxSpalten + 1>& platz, int hvar, int killer1, int killer2)
         : wertfolge_(wertfolge) {
         // The bonus columns in front, each once and only with room (a column
         // off the board has no room); the others as a set of places in
         // wertfolge, so that the next one is the lowest place left.
-        const auto platz = [&](int c) {
-            assert(c >= 0 && c <= MaxSpalten);
-            return std::uint32_t{1} << rang[c];
-        };
-        const std::uint32_t b1 = platz(hvar) & offen;
-        const std::uint32_t b2 = platz(killer1) & offen & ~b1;
-        const std::uint32_t b3 = platz(killer2) & offen & ~(b1 | b2);
+        assert(hvar >= 0 && hvar <= MaxSpalten && killer1 >= 0 && killer1 <= MaxSpalten && killer2 >= 0 &&
+               killer2 <= MaxSpalten);
+        const std::uint32_t b1 = platz[hvar] & offen;
+        const std::uint32_t b2 = platz[killer1] & offen & ~b1;
+        const std::uint32_t b3 = platz[killer2] & offen & ~(b1 | b2);
         vorn_[0] = static_cast<std::uint8_t>(hvar);
         vornAnzahl_ = b1 != 0;
         vorn_[vornAnzahl_] = static_cast<std::uint8_t>(killer1);
@@ -77,8 +75,8 @@ class ZugfolgeMitVorladen {
 public:
     ZugfolgeMitVorladen(const Engine& e, const Bewertungscache& cache, bool vorladen, std::uint32_t offen,
                         const std::array<std::uint8_t, MaxSpalten>& wertfolge,
-                        const std::array<std::uint8_t, MaxSpalten + 1>& rang, int hvar, int killer1, int killer2)
-        : e_(e), cache_(cache), folge_(offen, wertfolge, rang, hvar, killer1, killer2), vorladen_(vorladen) {
+                        const std::array<std::uint32_t, MaxSpalten + 1>& platz, int hvar, int killer1, int killer2)
+        : e_(e), cache_(cache), folge_(offen, wertfolge, platz, hvar, killer1, killer2), vorladen_(vorladen) {
         if (vorladen_) hier_ = cache_.SchluesselVon<N>(e.Bits());
         Vorausschauen();
     }
