@@ -51,9 +51,15 @@ struct BitBrettKern {
     // BitBrett::BewertenBlatt); else any position (vorarbeit unused).
     // Fest: the side to move when fixed at compile time (Rot or Gelb), else
     // -1.
-    template <int N, int S0, bool Blatt = false, int Fest = -1>
+    // Arbeit: on boards of four words and more, Knotenarbeit<N, S0> compiled
+    // for the same processor, else null.
+    template <int N, int S0, bool Blatt = false, int Fest = -1, auto Arbeit = nullptr>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
+    // The work the leaves of the mirror's node share, on boards of four
+    // words and more: xFarbe is the side to move at the leaves.
+    template <int N, int S0>
+    static ZV_INLINE void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe);
 };
 
 namespace {
@@ -194,7 +200,61 @@ ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
 
 }  // namespace
 
-template <int N, int S0, bool Blatt, int Fest>
+template <int N, int S0>
+ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe) {
+    using B = Bits<N>;
+    const int S = Stride<S0>(b.stride_);
+    const int kH = S, kF = S - 1, kL = S + 1;
+    const Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_),
+                      Laden<N>(b.diag4_)};
+    const B x = Laden<N>(b.steine_[xFarbe]), y = Laden<N>(b.steine_[Gegner(xFarbe)]);
+    const auto ablegen = [](BitBrett::Vorarbeit& v, const Farbe<N>& fx, const Farbe<N>& fy) ZV_LAMBDA_INLINE {
+        for (int i = 0; i < N; ++i) {
+            v.droh[i] = fx.droh.w[i];
+            v.jetzt[i] = fx.jetzt.w[i];
+            v.eigenDroh[i] = fy.droh.w[i];
+        }
+        v.terme = fx.terme;
+        v.eigenTerme = fy.terme;
+        v.fertig = true;
+    };
+    assert(!Vier(x, S) && !Vier(y, S));
+    if (!va.oben) {
+        ablegen(va, Auswerten<N, false>(x, t, S), Auswerten<N, false>(y, t, S));
+        return;
+    }
+    // The grandparent's work, done at the first of its grandchildren's
+    // leaves that is evaluated, from its position: this node's without the
+    // stone at z.
+    BitBrett::Vorarbeit& o = *va.oben;
+    const int z = va.zug;
+    assert(Hat(x, z));
+    if (!o.fertig) {
+        B xo = x;
+        xo.w[z >> 6] &= ~(std::uint64_t{1} << (z & 63));
+        ablegen(o, Auswerten<N, false>(xo, t, S), Auswerten<N, false>(y, t, S));
+    }
+    // The stone at z adds along its lines what a leaf's stone adds (the
+    // node has no line), and a vertical threat above it on two of its own.
+    const Umgebung u = Umgebung::Von<N>(b.steine_[xFarbe]);
+    const Linie& lh = Linien[Muster(u, z, kH)];
+    const Linie& lf = Linien[Muster(u, z, kF)];
+    const Linie& ll = Linien[Muster(u, z, kL)];
+    va.droh = o.droh;
+    Eintragen(va.droh, lh.neu, z, kH);
+    Eintragen(va.droh, lf.neu, z, kF);
+    Eintragen(va.droh, ll.neu, z, kL);
+    for (int i = 0; i < N; ++i) va.jetzt[i] = o.jetzt[i] | va.droh[i];
+    if ((u.Ab(z - 2) & 3) == 3) Eintragen(va.jetzt, 1 << 4, z, 1);
+    const auto bit = [z](const BitBrett::Worte& w)
+                         ZV_LAMBDA_INLINE { return static_cast<int>((w[z >> 6] >> (z & 63)) & 1); };
+    va.terme = o.terme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
+    va.eigenDroh = o.eigenDroh;
+    va.eigenTerme = o.eigenTerme;
+    va.fertig = true;
+}
+
+template <int N, int S0, bool Blatt, int Fest, auto Arbeit>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                              BitBrett::Vorarbeit* vorarbeit, int zelle) {
     using B = Bits<N>;
@@ -227,10 +287,10 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         // On boards of four words and more (fewer are quicker done in
         // full) the new stone changes only its four lines: the line test,
         // the threat cells and the diagonal terms of its side are the
-        // node's, had at the first leaf from its stones without the new
-        // one, plus what the patterns along these lines add. (The side's
-        // threat cells playable now are never asked: the side to move
-        // decides the resets.)
+        // node's, done at the first leaf from its stones without the new
+        // one (Knotenarbeit, with the other side's), plus what the patterns
+        // along these lines add. (The side's threat cells playable now are
+        // never asked: the side to move decides the resets.)
         constexpr bool schritt = N > 3;
         if constexpr (schritt) {
             const int g = zelle;
@@ -242,12 +302,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             // The stone is the top one of its column: a vertical line ends there.
             const bool senkrecht = (u.Ab(g - 3) & 7) == 7;
             if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
-            if (!va.fertig) {
-                const B vorher = Laden<N>(b.steine_[rotAm ? Gelb : Rot]);  // the node's
-                const Farbe<N> fv = Auswerten<N, false>(vorher, t, S);
-                for (int i = 0; i < N; ++i) va.eigenDroh[i] = fv.droh.w[i];
-                va.eigenTerme = fv.terme;
-            }
+            if (!va.fertig) Arbeit(b, va, rotAm ? Rot : Gelb);
             BitBrett::Worte droh = va.eigenDroh;
             Eintragen(droh, lh.neu, g, kH);
             Eintragen(droh, lf.neu, g, kF);
@@ -259,7 +314,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
                 va.eigenTerme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
         }
         if (!schritt && Vier(y, S)) return -Gewinnwert(halbzug);
-        if (va.fertig) {
+        if (schritt || va.fertig) {
             fx.droh = Laden<N>(va.droh);
             fx.jetzt = Laden<N>(va.jetzt);
             fx.terme = va.terme;
@@ -404,39 +459,77 @@ namespace {
 
 // The kernel; at the leaves compiled once for either side to move, so
 // that the choices between the colours' masks are made at compile time.
-template <int N, int S0, bool Blatt>
+template <int N, int S0, bool Blatt, auto Arbeit>
 ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v,
                                int zelle) {
     if constexpr (Blatt) {
-        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot>(b, amZug, oben, halbzug, v, zelle);
-        return BitBrettKern::Rechnen<N, S0, true, Gelb>(b, amZug, oben, halbzug, v, zelle);
+        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot, Arbeit>(b, amZug, oben, halbzug, v, zelle);
+        return BitBrettKern::Rechnen<N, S0, true, Gelb, Arbeit>(b, amZug, oben, halbzug, v, zelle);
     } else {
         return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug, v);
     }
 }
 
+// The leaves' shared work apart from the kernel, done at one leaf in three
+// on the largest boards: inlined, it crowds the registers of every leaf.
+template <int N, int S0>
+__attribute__((noinline)) void KnotenarbeitAllgemein(const BitBrett& b, BitBrett::Vorarbeit& v, Zelle x) {
+    BitBrettKern::Knotenarbeit<N, S0>(b, v, x);
+}
+template <int N, int S0>
+constexpr auto ArbeitAllgemein() {
+    if constexpr (N > 3)
+        return &KnotenarbeitAllgemein<N, S0>;
+    else
+        return nullptr;
+}
+
 // The evaluation for any processor.
 template <int N, int S0, bool Blatt>
 std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, ArbeitAllgemein<N, S0>()>(b, amZug, oben, halbzug, v, zelle);
 }
 
 #if defined(ZV_POPCNT_WAHL)
 // The same code compiled for processors with a bit-count instruction,
 // chosen at run time, so the program still runs on the oldest x86-64.
+template <int N, int S0>
+__attribute__((target("popcnt"), noinline)) void KnotenarbeitPopcnt(const BitBrett& b, BitBrett::Vorarbeit& v,
+                                                                    Zelle x) {
+    BitBrettKern::Knotenarbeit<N, S0>(b, v, x);
+}
+template <int N, int S0>
+constexpr auto ArbeitPopcnt() {
+    if constexpr (N > 3)
+        return &KnotenarbeitPopcnt<N, S0>;
+    else
+        return nullptr;
+}
 template <int N, int S0, bool Blatt>
 __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                                          BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, ArbeitPopcnt<N, S0>()>(b, amZug, oben, halbzug, v, zelle);
 }
 // And for processors with AVX2 and BMI2 (from 2013 on): three-operand
 // vector logic and shifts by a register's count, which the boards of two
 // words and more use everywhere (fewer instructions by a tenth on 9 x 8, a
 // fifth on 16 x 16). One word gains nothing from them.
+template <int N, int S0>
+__attribute__((target("avx2,bmi,bmi2,popcnt"), noinline)) void KnotenarbeitAvx2(const BitBrett& b,
+                                                                                BitBrett::Vorarbeit& v, Zelle x) {
+    BitBrettKern::Knotenarbeit<N, S0>(b, v, x);
+}
+template <int N, int S0>
+constexpr auto ArbeitAvx2() {
+    if constexpr (N > 3)
+        return &KnotenarbeitAvx2<N, S0>;
+    else
+        return nullptr;
+}
 template <int N, int S0, bool Blatt>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
                                                                      int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, ArbeitAvx2<N, S0>()>(b, amZug, oben, halbzug, v, zelle);
 }
 #endif
 

@@ -279,9 +279,11 @@ private:
     template <int N, int S0>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     template <int N, int S0, bool UeberBlaettern, typename Folge>
-    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge);
+    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge,
+                          BitBrett::Vorarbeit* oben = nullptr);
     template <int N, int S0>
-    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {});
+    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {},
+                                 BitBrett::Vorarbeit* oben = nullptr, int zug = 0);
     // What every node of the fast search does before its moves; true when
     // the node ends there, with its score in wert.
     template <int N, int S0, bool UeberBlaettern = false>

@@ -83,6 +83,11 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), offen_, wertfolge_, rang_,
                                          h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
         if (EndetSofort<N, S0>(depth, wert)) return wert;
+        if constexpr (N > 3) {
+            // What the leaves' evaluations of all children share.
+            BitBrett::Vorarbeit oben;
+            return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, &oben);
+        }
         return SchnellZuege<N, S0, true>(alpha, beta, depth, folge);
     }
     if (EndetSofort<N, S0>(depth, wert)) return wert;
@@ -94,14 +99,16 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
 // the children are the nodes right above the leaves, each handed its key
 // and cache entry.
 template <int N, int S0, bool UeberBlaettern, typename Folge>
-ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge) {
+ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge,
+                                        BitBrett::Vorarbeit* oben) {
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
+        const int zelle = FreieZelle<S0>(c);
         Setze<N, S0, false>(c);
         Ganzzahl v;
         if constexpr (UeberBlaettern)
-            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz());
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), oben, zelle);
         else
             v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
         Nimm<N, S0, false>(c);
@@ -125,7 +132,8 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 // SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
 // nodes of a search are these and their leaves.
 template <int N, int S0>
-Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier) {
+Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier,
+                                     BitBrett::Vorarbeit* oben, int zug) {
     assert(Halbzug < TiefsterHalbzug);
     Ganzzahl wert;
     if (EndetSofort<N, S0, true>(1, wert)) return wert;
@@ -137,6 +145,10 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     const int h = Halbzug;
     SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
+    if constexpr (N > 3) {
+        vorarbeit.oben = oben;
+        vorarbeit.zug = zug;
+    }
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
