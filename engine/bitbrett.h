@@ -114,8 +114,8 @@ public:
         Worte eigenDroh;  // the moving side's threat cells and terms at the node
         int eigenTerme;
         bool fertig = false;
-        int zug = 0;
         Vorarbeit* oben = nullptr;
+        int zug;  // read only with oben
     };
     std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit, int zelle) const {
         return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit, zelle);

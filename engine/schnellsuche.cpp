@@ -107,8 +107,10 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
         const int zelle = FreieZelle<S0>(c);
         Setze<N, S0, false>(c);
         Ganzzahl v;
-        if constexpr (UeberBlaettern)
+        if constexpr (UeberBlaettern && N > 3)
             v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), oben, zelle);
+        else if constexpr (UeberBlaettern)
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), nullptr, 0);
         else
             v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
         Nimm<N, S0, false>(c);
