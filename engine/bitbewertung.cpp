@@ -51,11 +51,13 @@ struct BitBrettKern {
     // BitBrett::BewertenBlatt); else any position (vorarbeit unused).
     // Fest: the side to move when fixed at compile time (Rot or Gelb), else
     // -1.
-    // Arbeit: on boards of four words and more, Knotenarbeit<N, S0> compiled
-    // for the same processor, else null.
-    template <int N, int S0, bool Blatt = false, int Fest = -1, auto Arbeit = nullptr>
+    // Aussen: at the leaves of boards of four words and more, the parts
+    // kept apart from the kernel, compiled for the same processor.
+    template <int N, int S0, bool Blatt = false, int Fest = -1, typename Aussen = void>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
+    template <int N, int S0, int Fest, typename T>
+    static ZV_INLINE std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug, Bits<N> rot, Bits<N> gelb, const T& t);
     // The work the leaves of the mirror's node share, on boards of four
     // words and more: xFarbe is the side to move at the leaves.
     template <int N, int S0>
@@ -200,6 +202,76 @@ ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
 
 }  // namespace
 
+// The sum when the side to move has a threat cell it can play now: it
+// resets the scan, and only the terms after the last reset count.
+template <int N, int S0, int Fest, typename T>
+ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug, Bits<N> rot, Bits<N> gelb,
+                                                 const T& t) {
+    using B = Bits<N>;
+    const int S = Stride<S0>(b.stride_);
+    const int kH = S, kF = S - 1, kL = S + 1;
+    const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
+    const int vz = rotAm ? 1 : -1;
+    // The last reset lies in the last scan that has one, at the last of its
+    // pairs in walk order.
+    std::int32_t summe = Drohwert * vz;
+    const B xAm = rotAm ? rot : gelb;
+    const auto& spalteVon = b.spalteVon_;
+    const auto& zeileVon = b.zeileVon_;
+    // Both colours' diagonal terms of one scan within mask a.
+    const auto diagonal = [&](B pr, B zr, B pg, B zg, B a) ZV_LAMBDA_INLINE {
+        return Anzahl(pr & a) - Anzahl(pg & a) + 2 * (Anzahl(zr & a) - Anzahl(zg & a));
+    };
+    B pr4, zr4, pg4, zg4;
+    Diagonalterme<-1>(Paare<-1>(rot, kL), t.diag4, kL, pr4, zr4);
+    Diagonalterme<-1>(Paare<-1>(gelb, kL), t.diag4, kL, pg4, zg4);
+    B eins, zwei;
+    Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei);
+    if (Irgend(eins | zwei)) {
+        // Diagonals i - j from high to low, each from right to left.
+        const int p = Letzter<false>(
+            eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q]; });
+        const int c = spalteVon[p], d = c - zeileVon[p] + 16;
+        const B danach = Laden<N>(b.unterDiag_[d]) | (Laden<N>(b.diag_[d]) & Laden<N>(b.spaltenVor_[c]));
+        // At a run of two the pair's own 1 is added after the reset.
+        summe += diagonal(pr4, zr4, pg4, zg4, danach) + (Hat(eins, p) ? vz : 0);
+    } else {
+        const B alle = Laden<N>(b.maske_);
+        const int alles4 = diagonal(pr4, zr4, pg4, zg4, alle);
+        B pr3, zr3, pg3, zg3;
+        Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
+        Diagonalterme<+1>(Paare<+1>(gelb, kF), t.diag3, kF, pg3, zg3);
+        Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
+        if (Irgend(eins | zwei)) {
+            // Diagonals i + j from low to high, each from left to right.
+            const int p = Letzter<true>(
+                eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q]; });
+            const int c = spalteVon[p], d = c + zeileVon[p];
+            const B danach = Laden<N>(b.ueberAnti_[d]) | (Laden<N>(b.anti_[d]) & Laden<N>(b.spaltenNach_[c]));
+            summe += diagonal(pr3, zr3, pg3, zg3, danach) + (Hat(eins, p) ? vz : 0) + alles4;
+        } else {
+            const int alles3 = diagonal(pr3, zr3, pg3, zg3, alle);
+            Ausloeser<+1>(xAm, Paare<+1>(xAm, kH), t.spielbar, kH, eins, zwei);
+            // Without a horizontal reset only vertical threes reset,
+            // before the first term: every column value counts.
+            B danach = alle;
+            if (Irgend(eins | zwei)) {
+                // Rows from the bottom, each from left to right. The
+                // column value of the pair's first cell came before
+                // the reset.
+                const int p =
+                    Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return zeileVon[q] * 32 + spalteVon[q]; });
+                const int c = spalteVon[p], j = zeileVon[p];
+                danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
+            }
+            const B r = rot & danach, g = gelb & danach;
+            summe += Anzahl(r & t.wert1) - Anzahl(g & t.wert1) + 2 * (Anzahl(r & t.wert2) - Anzahl(g & t.wert2)) +
+                     alles3 + alles4;
+        }
+    }
+    return summe;
+}
+
 template <int N, int S0>
 ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe) {
     using B = Bits<N>;
@@ -254,7 +326,7 @@ ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit
     va.fertig = true;
 }
 
-template <int N, int S0, bool Blatt, int Fest, auto Arbeit>
+template <int N, int S0, bool Blatt, int Fest, typename Aussen>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                              BitBrett::Vorarbeit* vorarbeit, int zelle) {
     using B = Bits<N>;
@@ -302,7 +374,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             // The stone is the top one of its column: a vertical line ends there.
             const bool senkrecht = (u.Ab(g - 3) & 7) == 7;
             if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
-            if (!va.fertig) Arbeit(b, va, rotAm ? Rot : Gelb);
+            if (!va.fertig) Aussen::Knotenarbeit(b, va, rotAm ? Rot : Gelb);
             BitBrett::Worte droh = va.eigenDroh;
             Eintragen(droh, lh.neu, g, kH);
             Eintragen(droh, lf.neu, g, kF);
@@ -345,70 +417,13 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     }
 
     const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
-    const int vz = rotAm ? 1 : -1;
     std::int32_t summe;
     if (!Irgend(rotAm ? fr.jetzt : fg.jetzt)) {
         summe = fr.terme - fg.terme;
+    } else if constexpr (Blatt && N > 3) {
+        summe = Aussen::template Ruecksetzen<Fest>(b, amZug, rot, gelb, t);
     } else {
-        // Resets: only the terms after the last one count. It lies in the
-        // last scan that has one, at the last of its pairs in walk order.
-        summe = Drohwert * vz;
-        const B xAm = rotAm ? rot : gelb;
-        const auto& spalteVon = b.spalteVon_;
-        const auto& zeileVon = b.zeileVon_;
-        // Both colours' diagonal terms of one scan within mask a.
-        const auto diagonal = [&](B pr, B zr, B pg, B zg, B a) ZV_LAMBDA_INLINE {
-            return Anzahl(pr & a) - Anzahl(pg & a) + 2 * (Anzahl(zr & a) - Anzahl(zg & a));
-        };
-        B pr4, zr4, pg4, zg4;
-        Diagonalterme<-1>(Paare<-1>(rot, kL), t.diag4, kL, pr4, zr4);
-        Diagonalterme<-1>(Paare<-1>(gelb, kL), t.diag4, kL, pg4, zg4);
-        B eins, zwei;
-        Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei);
-        if (Irgend(eins | zwei)) {
-            // Diagonals i - j from high to low, each from right to left.
-            const int p = Letzter<false>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
-                return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q];
-            });
-            const int c = spalteVon[p], d = c - zeileVon[p] + 16;
-            const B danach = Laden<N>(b.unterDiag_[d]) | (Laden<N>(b.diag_[d]) & Laden<N>(b.spaltenVor_[c]));
-            // At a run of two the pair's own 1 is added after the reset.
-            summe += diagonal(pr4, zr4, pg4, zg4, danach) + (Hat(eins, p) ? vz : 0);
-        } else {
-            const B alle = Laden<N>(b.maske_);
-            const int alles4 = diagonal(pr4, zr4, pg4, zg4, alle);
-            B pr3, zr3, pg3, zg3;
-            Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
-            Diagonalterme<+1>(Paare<+1>(gelb, kF), t.diag3, kF, pg3, zg3);
-            Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
-            if (Irgend(eins | zwei)) {
-                // Diagonals i + j from low to high, each from left to right.
-                const int p = Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
-                    return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q];
-                });
-                const int c = spalteVon[p], d = c + zeileVon[p];
-                const B danach = Laden<N>(b.ueberAnti_[d]) | (Laden<N>(b.anti_[d]) & Laden<N>(b.spaltenNach_[c]));
-                summe += diagonal(pr3, zr3, pg3, zg3, danach) + (Hat(eins, p) ? vz : 0) + alles4;
-            } else {
-                const int alles3 = diagonal(pr3, zr3, pg3, zg3, alle);
-                Ausloeser<+1>(xAm, Paare<+1>(xAm, kH), t.spielbar, kH, eins, zwei);
-                // Without a horizontal reset only vertical threes reset,
-                // before the first term: every column value counts.
-                B danach = alle;
-                if (Irgend(eins | zwei)) {
-                    // Rows from the bottom, each from left to right. The
-                    // column value of the pair's first cell came before
-                    // the reset.
-                    const int p = Letzter<true>(
-                        eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return zeileVon[q] * 32 + spalteVon[q]; });
-                    const int c = spalteVon[p], j = zeileVon[p];
-                    danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
-                }
-                const B r = rot & danach, g = gelb & danach;
-                summe += Anzahl(r & t.wert1) - Anzahl(g & t.wert1) + 2 * (Anzahl(r & t.wert2) - Anzahl(g & t.wert2)) +
-                         alles3 + alles4;
-            }
-        }
+        summe = Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t);
     }
 
     // Parity of the threats that cannot be played yet: per column the
@@ -459,79 +474,64 @@ namespace {
 
 // The kernel; at the leaves compiled once for either side to move, so
 // that the choices between the colours' masks are made at compile time.
-template <int N, int S0, bool Blatt, auto Arbeit>
+template <int N, int S0, bool Blatt, typename Aussen>
 ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v,
                                int zelle) {
     if constexpr (Blatt) {
-        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot, Arbeit>(b, amZug, oben, halbzug, v, zelle);
-        return BitBrettKern::Rechnen<N, S0, true, Gelb, Arbeit>(b, amZug, oben, halbzug, v, zelle);
+        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot, Aussen>(b, amZug, oben, halbzug, v, zelle);
+        return BitBrettKern::Rechnen<N, S0, true, Gelb, Aussen>(b, amZug, oben, halbzug, v, zelle);
     } else {
         return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug, v);
     }
 }
 
-// The leaves' shared work apart from the kernel, done at one leaf in three
-// on the largest boards: inlined, it crowds the registers of every leaf.
-template <int N, int S0>
-__attribute__((noinline)) void KnotenarbeitAllgemein(const BitBrett& b, BitBrett::Vorarbeit& v, Zelle x) {
-    BitBrettKern::Knotenarbeit<N, S0>(b, v, x);
-}
-template <int N, int S0>
-constexpr auto ArbeitAllgemein() {
-    if constexpr (N > 3)
-        return &KnotenarbeitAllgemein<N, S0>;
-    else
-        return nullptr;
-}
+// The parts of the leaf kernel of large boards kept apart from it: the
+// leaves' shared work (at one leaf in three on 16 x 16) and the resets (at
+// about every other). Inlined, they crowd the registers of every leaf, and
+// the kernel kept its boards on the stack.
+#define ZV_AUSSEN(Name, ...)                                                                                      \
+    template <int N, int S0>                                                                                      \
+    struct Name {                                                                                                 \
+        __VA_ARGS__ __attribute__((noinline)) static void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& v, \
+                                                                       Zelle x) {                                 \
+            BitBrettKern::Knotenarbeit<N, S0>(b, v, x);                                                           \
+        }                                                                                                         \
+        template <int Fest>                                                                                       \
+        __VA_ARGS__ __attribute__((noinline)) static std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug,     \
+                                                                              Bits<N> rot, Bits<N> gelb,          \
+                                                                              const Tafeln<N>& t) {               \
+            return BitBrettKern::Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t);                                \
+        }                                                                                                         \
+    };
 
 // The evaluation for any processor.
+ZV_AUSSEN(AussenAllgemein)
 template <int N, int S0, bool Blatt>
 std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt, ArbeitAllgemein<N, S0>()>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, AussenAllgemein<N, S0>>(b, amZug, oben, halbzug, v, zelle);
 }
 
 #if defined(ZV_POPCNT_WAHL)
 // The same code compiled for processors with a bit-count instruction,
 // chosen at run time, so the program still runs on the oldest x86-64.
-template <int N, int S0>
-__attribute__((target("popcnt"), noinline)) void KnotenarbeitPopcnt(const BitBrett& b, BitBrett::Vorarbeit& v,
-                                                                    Zelle x) {
-    BitBrettKern::Knotenarbeit<N, S0>(b, v, x);
-}
-template <int N, int S0>
-constexpr auto ArbeitPopcnt() {
-    if constexpr (N > 3)
-        return &KnotenarbeitPopcnt<N, S0>;
-    else
-        return nullptr;
-}
+ZV_AUSSEN(AussenPopcnt, __attribute__((target("popcnt"))))
 template <int N, int S0, bool Blatt>
 __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                                          BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt, ArbeitPopcnt<N, S0>()>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, AussenPopcnt<N, S0>>(b, amZug, oben, halbzug, v, zelle);
 }
 // And for processors with AVX2 and BMI2 (from 2013 on): three-operand
 // vector logic and shifts by a register's count, which the boards of two
 // words and more use everywhere (fewer instructions by a tenth on 9 x 8, a
 // fifth on 16 x 16). One word gains nothing from them.
-template <int N, int S0>
-__attribute__((target("avx2,bmi,bmi2,popcnt"), noinline)) void KnotenarbeitAvx2(const BitBrett& b,
-                                                                                BitBrett::Vorarbeit& v, Zelle x) {
-    BitBrettKern::Knotenarbeit<N, S0>(b, v, x);
-}
-template <int N, int S0>
-constexpr auto ArbeitAvx2() {
-    if constexpr (N > 3)
-        return &KnotenarbeitAvx2<N, S0>;
-    else
-        return nullptr;
-}
+ZV_AUSSEN(AussenAvx2, __attribute__((target("avx2,bmi,bmi2,popcnt"))))
 template <int N, int S0, bool Blatt>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
                                                                      int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt, ArbeitAvx2<N, S0>()>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, AussenAvx2<N, S0>>(b, amZug, oben, halbzug, v, zelle);
 }
 #endif
+#undef ZV_AUSSEN
 
 }  // namespace
 
