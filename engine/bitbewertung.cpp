@@ -57,7 +57,8 @@ struct BitBrettKern {
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
     template <int N, int S0, int Fest, typename T>
-    static ZV_INLINE std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug, Bits<N> rot, Bits<N> gelb, const T& t);
+    static ZV_INLINE std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot, const Bits<N>& gelb,
+                                              const T& t, int S);
     // The work the leaves of the mirror's node share, on boards of four
     // words and more: xFarbe is the side to move at the leaves.
     template <int N, int S0>
@@ -205,10 +206,9 @@ ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
 // The sum when the side to move has a threat cell it can play now: it
 // resets the scan, and only the terms after the last reset count.
 template <int N, int S0, int Fest, typename T>
-ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug, Bits<N> rot, Bits<N> gelb,
-                                                 const T& t) {
+ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot,
+                                                 const Bits<N>& gelb, const T& t, int S) {
     using B = Bits<N>;
-    const int S = Stride<S0>(b.stride_);
     const int kH = S, kF = S - 1, kL = S + 1;
     const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
     const int vz = rotAm ? 1 : -1;
@@ -421,9 +421,9 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     if (!Irgend(rotAm ? fr.jetzt : fg.jetzt)) {
         summe = fr.terme - fg.terme;
     } else if constexpr (Blatt && N > 3) {
-        summe = Aussen::template Ruecksetzen<Fest>(b, amZug, rot, gelb, t);
+        summe = Aussen::template Ruecksetzen<Fest>(b, amZug, rot, gelb, t, S);
     } else {
-        summe = Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t);
+        summe = Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);
     }
 
     // Parity of the threats that cannot be played yet: per column the
@@ -499,8 +499,8 @@ ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int ha
         template <int Fest>                                                                                       \
         __VA_ARGS__ __attribute__((noinline)) static std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug,     \
                                                                               Bits<N> rot, Bits<N> gelb,          \
-                                                                              const Tafeln<N>& t) {               \
-            return BitBrettKern::Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t);                                \
+                                                                              const Tafeln<N>& t, int S) {        \
+            return BitBrettKern::Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);                             \
         }                                                                                                         \
     };
 
