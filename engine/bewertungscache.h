@@ -135,10 +135,17 @@ public:
         return k;
     }
 
-    // Makes the entry the one of key k with amZug to move: kept when it is
-    // already, else taken over with no leaf score known.
+    // Whether the entry is the one of key k with amZug to move; Oeffnen
+    // makes it so: kept when it is already, else taken over with no leaf
+    // score known (Uebernehmen).
     template <int N>
-    void Oeffnen(std::uint64_t* eintrag, const Schluessel<N>& k, Zelle amZug);
+    bool Haelt(const std::uint64_t* eintrag, const Schluessel<N>& k, Zelle amZug) const;
+    template <int N>
+    void Uebernehmen(std::uint64_t* eintrag, const Schluessel<N>& k, Zelle amZug);
+    template <int N>
+    void Oeffnen(std::uint64_t* eintrag, const Schluessel<N>& k, Zelle amZug) {
+        if (!Haelt(eintrag, k, amZug)) Uebernehmen(eintrag, k, amZug);
+    }
 
     // The score of the leaf after a stone in column c (1..16) of an open
     // entry, if it is known, and entering it.
@@ -224,14 +231,18 @@ inline std::uint64_t* Bewertungscache::Eintrag(const Schluessel<N>& k) const {
 }
 
 template <int N>
-inline void Bewertungscache::Oeffnen(std::uint64_t* p, const Schluessel<N>& k, Zelle amZug) {
+inline bool Bewertungscache::Haelt(const std::uint64_t* p, const Schluessel<N>& k, Zelle amZug) const {
     assert(aktiv_ && p == Eintrag(k) && amZug != Leer);
-    const std::uint64_t marke = Marke(amZug);
-    bool gleich = p[N] == marke;
+    bool gleich = p[N] == Marke(amZug);
     for (int i = 0; i < N; ++i) gleich &= p[i] == k.w[i];
-    if (gleich) return;
+    return gleich;
+}
+
+template <int N>
+inline void Bewertungscache::Uebernehmen(std::uint64_t* p, const Schluessel<N>& k, Zelle amZug) {
+    assert(aktiv_ && p == Eintrag(k) && amZug != Leer);
     for (int i = 0; i < N; ++i) p[i] = k.w[i];
-    p[N] = marke;
+    p[N] = Marke(amZug);
     for (int i = N + 1; i < eintragWorte_; ++i) p[i] = AlleUnbekannt;
 }
 

@@ -75,6 +75,25 @@ public:
         spielbar_[w1] &= ~Bit(b + 1);
     }
 
+    // The same on boards of one word, by the cell's bit: SpielbarIn gives
+    // the lowest empty cell of column c (0 for a full column), and the
+    // stone goes there and leaves it again. The playable cell moves up by
+    // an add: the cell above the stone is empty, so the carry stops there.
+    template <int S0 = 0>
+    std::uint64_t SpielbarIn(int spalte) const {
+        const int s = Stride<S0>(stride_);
+        return spielbar_[0] & (((std::uint64_t{1} << s) - 1) << ((spalte - 1) * s));
+    }
+    void SetzenBit(std::uint64_t p, Zelle farbe) {
+        steine_[farbe][0] |= p;
+        spielbar_[0] = (spielbar_[0] + p) & maske_[0];
+    }
+    void EntfernenBit(std::uint64_t p, Zelle farbe) {
+        steine_[farbe][0] &= ~p;
+        spielbar_[0] = (spielbar_[0] & ~(p << 1)) | p;
+    }
+    bool InObersterZeile(std::uint64_t p) const { return (p & oben_[0]) != 0; }
+
     // Takes over a whole position (columns 1..Spalten, rows 1..Zeilen of
     // brett; hoehe per column 1..Spalten) of the current size; Zeigt tells
     // whether the mirror holds exactly that position.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <random>
@@ -211,10 +212,12 @@ public:
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
-    // The mirror's bit number of the lowest empty cell of column c (S0 as
-    // for BitBrett::Setzen).
-    template <int S0 = 0>
+    // The mirror's bit number of the lowest empty cell of column c (N and
+    // S0 as for BitBrett::Setzen; on one word it is read off the mirror,
+    // since the fast search keeps no heights there).
+    template <int S0 = 0, int N = BitBrett::MaxWorte>
     int FreieZelle(int c) const {
+        if constexpr (N == 1) return std::countr_zero(bits_.SpielbarIn<S0>(c));
         return (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
     }
     // The fast evaluation takes at most these processor instructions.
@@ -228,38 +231,66 @@ private:
     // was when the search returns. Below its first node it reads only the
     // mirror, Hoehe and the side to move: the plain scan of Brett decides
     // only a board with lines of both colours, and only the first node can
-    // have one.
+    // have one. On boards of one word it leaves Hoehe alone too: the cell
+    // is the column's playable bit, which Setze returns and Nimm takes
+    // back (0 elsewhere).
     template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
-    void Setze(int c) {
+    std::uint64_t Setze(int c) {
+        if constexpr (N == 1 && !MitBrett) {
+            const std::uint64_t p = bits_.SpielbarIn<S0>(c);
+            assert(c >= 1 && c <= Spalten && p);
+            ++Halbzug;
+            bits_.SetzenBit(p, AmZug);
+            AmZug = Gegner(AmZug);
+            return p;
+        }
         assert(c >= 1 && c <= Spalten && Hoehe[c] < Zeilen);
         ++Halbzug;
         const int r = ++Hoehe[c];
         if constexpr (MitBrett) Brett[c][r] = AmZug;
         bits_.Setzen<N, S0>(c, r, AmZug);
-        offen_ &= ~(std::uint32_t{r == Zeilen} << rang_[c]);
         AmZug = Gegner(AmZug);
+        return 0;
     }
     template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
-    void Nimm(int c) {
+    void Nimm(int c, [[maybe_unused]] std::uint64_t p = 0) {
         const Zelle farbe = Gegner(AmZug);  // the last move's
+        if constexpr (N == 1 && !MitBrett) {
+            assert(c >= 1 && c <= Spalten && p && (bits_.Steine(farbe)[0] & p));
+            --Halbzug;
+            bits_.EntfernenBit(p, farbe);
+            AmZug = farbe;
+            return;
+        }
         assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && (!MitBrett || Brett[c][Hoehe[c]] == farbe));
         --Halbzug;
         const int r = Hoehe[c]--;
-        offen_ |= std::uint32_t{r == Zeilen} << rang_[c];
         bits_.Entfernen<N, S0>(c, r, farbe);
         if constexpr (MitBrett) Brett[c][r] = Leer;
         AmZug = farbe;
+    }
+    // Whether column c is full after Setze put the stone p there, and
+    // whether the next stone in column c goes to the top row (N and S0 as
+    // for Setze).
+    template <int N, int S0>
+    bool VollNach(int c, std::uint64_t p) const {
+        if constexpr (N == 1) return bits_.InObersterZeile(p);
+        return Hoehe[c] == Zeilen;
+    }
+    template <int N, int S0>
+    bool ObenNaechster(int c) const {
+        if constexpr (N == 1) return bits_.InObersterZeile(bits_.SpielbarIn<S0>(c));
+        return Hoehe[c] + 1 == Zeilen;
     }
     void KopiereHVarSpalte(int spalte);
     // KopiereHVarSpalte for a child that is a leaf of this node: its row is
     // empty, so the principal variation is the move alone; only a leaf that
     // the top-row rule ended keeps its row as it was, and that is copied.
-    void KopiereHVarBlatt(int spalte, bool oben) {
+    void KopiereHVarBlatt(int spalte, bool oben, int h) {
         if (oben) {
             KopiereHVarSpalte(spalte);
             return;
         }
-        const int h = Halbzug;
         Hauptvariante[h][h] = static_cast<Ganzzahl>(spalte);
         Hauptvariante[h][h + 1] = 0;
     }
@@ -275,32 +306,43 @@ private:
     // and cache entry when the parent has them. SchnellZuege is the move
     // loop of SchnellSuche in the order folge gives (SchnelleZugfolge or
     // ZugfolgeMitVorladen), compiled apart for the nodes whose children are
-    // SucheUeberBlaettern, so neither loop tests the depth per move.
+    // SucheUeberBlaettern, so neither loop tests the depth per move. All of
+    // them get the node's Lage from the parent, and the helpers below take
+    // its ply h: read back from memory right after the parent's make wrote
+    // them, ply and open columns held up every node's first steps.
+    struct Lage {
+        std::int32_t h;       // the ply, Halbzug
+        std::uint32_t offen;  // the places in wertfolge_ of the columns with room
+    };
     template <int N, int S0>
-    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
+    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage);
     template <int N, int S0, bool UeberBlaettern, typename Folge>
-    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge,
+    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
                           BitBrett::Vorarbeit* oben = nullptr);
+    // oben and zug: on boards of four words and more, the parent's
+    // Vorarbeit, shared by its children, and the cell of its stone that led
+    // here (see BitBrett::Vorarbeit).
     template <int N, int S0>
-    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier = {},
+    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
                                  BitBrett::Vorarbeit* oben = nullptr, int zug = 0);
     // What every node of the fast search does before its moves; true when
-    // the node ends there, with its score in wert.
+    // the node ends there, with its score in wert. ohneReihe: the node is
+    // known to have no line of four.
     template <int N, int S0, bool UeberBlaettern = false>
-    bool EndetSofort(Ganzzahl depth, Ganzzahl& wert);
+    bool EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (eintrag is the
     // parent's cache entry, or null; vorarbeit the parent's, shared by its
     // leaves), BlattOben one that the top-row rule ends.
     template <int N, int S0>
-    Ganzzahl Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit);
+    Ganzzahl Blatt(int c, int h, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit);
     template <int N, int S0>
-    Ganzzahl BlattOben(int c);
+    Ganzzahl BlattOben(int c, int h);
     // Whether the move that led to this node made a line of four.
     template <int N, int S0>
-    bool ReiheNachZug() const;
+    bool ReiheNachZug(int h) const;
     // The score of a node where a line of four stands.
-    Ganzzahl ReihenWert();
+    Ganzzahl ReihenWert(int h);
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         assert(alpha < beta);
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
@@ -314,10 +356,9 @@ private:
         return static_cast<Ganzzahl>(
             -(this->*Suche)(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha), rest...));
     }
-    // A move that cut off at this ply becomes its first killer, the first
-    // one its second.
-    void KillerMerken(int spalte) {
-        const int h = Halbzug;
+    // A move that cut off at ply h becomes its first killer, the first one
+    // its second.
+    void KillerMerken(int spalte, int h) {
         Killer[h][1] = Killer[h][0];
         Killer[h][0] = static_cast<Ganzzahl>(spalte);
     }
@@ -361,9 +402,6 @@ private:
     // and the columns beyond the board.
     static constexpr std::uint8_t Ausserhalb = 31;
     std::array<std::uint8_t, MaxSpalten + 1> rang_{};
-    // The places in wertfolge_ of the columns with room: set when the fast
-    // search begins, kept by Setze and Nimm, read by its move order.
-    std::uint32_t offen_ = 0;
     std::mt19937 zufall_;
 };
 

@@ -7,7 +7,9 @@
 // - the nodes right above the leaves search their leaves in place, with
 //   the evaluation cache: one entry per node holds its leaves' scores, and
 //   the node above fetches it from memory ahead of its use
-//   (ZugfolgeMitVorladen);
+//   (ZugfolgeMitVorladen); a node whose entry is open already has no line
+//   to test for;
+// - on boards of one word, make and unmake keep only the mirror;
 // - the window is called only as often as it asks (NachrichtenMelden);
 // - all of it compiled per board width in words (and per preset stride).
 // The ply's entries of Zugliste are not written; nothing reads them below
@@ -23,19 +25,19 @@
 namespace zorvan {
 
 template <int N, int S0>
-ZV_INLINE bool Engine::ReiheNachZug() const {
+ZV_INLINE bool Engine::ReiheNachZug(int h) const {
     // A node searched from the root driver or from AlphaBeta has a parent
     // the search never looked at. Any other node's parent had no line of
     // either colour (it would have returned), so a line can only be the
     // last move's.
-    return Halbzug <= beideFarbenBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
+    return h <= beideFarbenBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
 }
 
 // The score of a node where a line stands, as the evaluation gives it.
 // Below the nodes that test both colours the line is the last move's, a
 // loss for the side to move, and the board need not be evaluated.
-ZV_INLINE Ganzzahl Engine::ReihenWert() {
-    return Halbzug > beideFarbenBis_ ? static_cast<Ganzzahl>(-Gewinnwert(Halbzug)) : BitBewertung();
+ZV_INLINE Ganzzahl Engine::ReihenWert(int h) {
+    return h > beideFarbenBis_ ? static_cast<Ganzzahl>(-Gewinnwert(h)) : BitBewertung();
 }
 
 // As AlphaBetaEinfach begins: the top-row rule, the node's count and its
@@ -43,8 +45,7 @@ ZV_INLINE Ganzzahl Engine::ReihenWert() {
 // at a line of four or at a stop request. A node right above the leaves
 // (UeberBlaettern) is never a leaf itself: its callers see to that.
 template <int N, int S0, bool UeberBlaettern>
-ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
-    const int h = Halbzug;
+ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe) {
     if (ObenVerliert && bits_.ObenBelegt()) {
         wert = static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
         return true;
@@ -60,8 +61,8 @@ ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
     // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
     // or when a stop request has come in; the messages cannot change it, so
     // it is computed only in those cases.
-    const bool reihe = ReiheNachZug<N, S0>();
-    wert = reihe ? ReihenWert() : 0;
+    const bool reihe = !ohneReihe && ReiheNachZug<N, S0>(h);
+    wert = reihe ? ReihenWert(h) : 0;
     NachrichtenMelden();
     if (reihe) return true;
     if (Abbruch) {
@@ -72,48 +73,51 @@ ZV_INLINE bool Engine::EndetSofort(Ganzzahl depth, Ganzzahl& wert) {
 }
 
 template <int N, int S0>
-Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
+Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage) {
+    const int h = lage.h;
+    assert(Halbzug == h);
     Ganzzahl wert;
-    const int h = Halbzug;
     if (depth == 2 && h + 1 < TiefsterHalbzug) {
         // The first child's entry is requested before this node's own
         // tests, which gives it that much longer to come from memory. They
         // empty this ply's cell of the principal variation, which at ply 0
         // is the one the move order reads first.
-        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), offen_, wertfolge_, rang_,
+        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, rang_,
                                          h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-        if (EndetSofort<N, S0>(depth, wert)) return wert;
+        if (EndetSofort<N, S0>(h, depth, wert)) return wert;
         if constexpr (N > 3) {
             // What the leaves' evaluations of all children share.
             BitBrett::Vorarbeit oben;
-            return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, &oben);
+            return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage, &oben);
         }
-        return SchnellZuege<N, S0, true>(alpha, beta, depth, folge);
+        return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage);
     }
-    if (EndetSofort<N, S0>(depth, wert)) return wert;
-    SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    return SchnellZuege<N, S0, false>(alpha, beta, depth, folge);
+    if (EndetSofort<N, S0>(h, depth, wert)) return wert;
+    SchnelleZugfolge folge(lage.offen, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    return SchnellZuege<N, S0, false>(alpha, beta, depth, folge, lage);
 }
 
 // The moves of SchnellSuche in the order folge gives; with UeberBlaettern
 // the children are the nodes right above the leaves, each handed its key
 // and cache entry.
 template <int N, int S0, bool UeberBlaettern, typename Folge>
-ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge,
+ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
                                         BitBrett::Vorarbeit* oben) {
+    const int h = lage.h;
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
-        const int zelle = FreieZelle<S0>(c);
-        Setze<N, S0, false>(c);
+        const int zelle = N > 3 ? FreieZelle<S0, N>(c) : 0;
+        const std::uint64_t p = Setze<N, S0, false>(c);
+        const Lage kind{h + 1, lage.offen & ~(std::uint32_t{VollNach<N, S0>(c, p)} << rang_[c])};
         Ganzzahl v;
         if constexpr (UeberBlaettern && N > 3)
-            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), oben, zelle);
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind, oben, zelle);
         else if constexpr (UeberBlaettern)
-            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), nullptr, 0);
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind, nullptr, 0);
         else
-            v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1);
-        Nimm<N, S0, false>(c);
+            v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1, kind);
+        Nimm<N, S0, false>(c, p);
         // AlphaBetaEinfach's tests in another order: best never exceeds
         // alpha, so a move above alpha is above best too, and best takes its
         // maximum without a branch.
@@ -121,7 +125,7 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
         if (v > alpha) {
             KopiereHVarSpalte(c);
             if (v >= beta) {
-                KillerMerken(c);
+                KillerMerken(c, h);
                 break;
             }
             alpha = v;
@@ -134,18 +138,27 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 // SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
 // nodes of a search are these and their leaves.
 template <int N, int S0>
-Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier,
+Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
                                      BitBrett::Vorarbeit* oben, int zug) {
-    assert(Halbzug < TiefsterHalbzug);
+    const int h = lage.h;
+    assert(Halbzug == h && h < TiefsterHalbzug);
+    // An entry is opened only after the test for a line, so a node whose
+    // entry the parent found open has none. (The cache serves only the root
+    // driver's searches, whose nodes can have a line of the last move's
+    // colour only.)
+    const bool offen = hier.eintrag && cache_.Haelt(hier.eintrag, hier.schluessel, AmZug);
     Ganzzahl wert;
-    if (EndetSofort<N, S0, true>(1, wert)) return wert;
+    if (EndetSofort<N, S0, true>(h, 1, wert, offen)) return wert;
     // This node's entry in the cache, as the parent fetched it or found
     // here.
-    if (!hier.eintrag && cache_.Aktiv()) hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
-    if (hier.eintrag) cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
+    if (!hier.eintrag && cache_.Aktiv()) {
+        hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
+        cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
+    } else if (hier.eintrag && !offen) {
+        cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
+    }
 
-    const int h = Halbzug;
-    SchnelleZugfolge folge(offen_, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+    SchnelleZugfolge folge(lage.offen, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
     if constexpr (N > 3) {
         vorarbeit.oben = oben;
@@ -156,13 +169,13 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     while (c) {
         // This node has no stone in the top row, so the leaf has one
         // exactly when this stone goes there.
-        const bool oben = ObenVerliert && Hoehe[c] + 1 == Zeilen;
-        const Ganzzahl v = oben ? BlattOben<N, S0>(c) : Blatt<N, S0>(c, hier.eintrag, vorarbeit);
+        const bool oben = ObenVerliert && ObenNaechster<N, S0>(c);
+        const Ganzzahl v = oben ? BlattOben<N, S0>(c, h) : Blatt<N, S0>(c, h, hier.eintrag, vorarbeit);
         best = std::max(best, v);  // as in SchnellZuege
         if (v > alpha) {
-            KopiereHVarBlatt(c, oben);
+            KopiereHVarBlatt(c, oben, h);
             if (v >= beta) {
-                KillerMerken(c);
+                KillerMerken(c, h);
                 break;
             }
             alpha = v;
@@ -178,11 +191,12 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
 // no line, so the leaf has one only through this stone; the leaves of one
 // parent share the work on the other side's stones (vorarbeit).
 template <int N, int S0>
-ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit) {
-    const int hk = Halbzug + 1;
+ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit) {
+    const int hk = h + 1;
     Ganzzahl w;
     if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
-        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, FreieZelle<S0>(c)));
+        w = static_cast<Ganzzahl>(
+            bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, FreieZelle<S0, N>(c)));
         if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
     }
     ++Knoten;  // told of with the next node
@@ -194,8 +208,8 @@ ZV_INLINE Ganzzahl Engine::Blatt(int c, std::uint64_t* eintrag, BitBrett::Vorarb
 // it is counted, a loss for the stone's side unless the stone completed a
 // line.
 template <int N, int S0>
-ZV_INLINE Ganzzahl Engine::BlattOben(int c) {
-    const int hk = Halbzug + 1;
+ZV_INLINE Ganzzahl Engine::BlattOben(int c, int h) {
+    const int hk = h + 1;
     bits_.Setzen<N, S0>(c, Zeilen, AmZug);
     const bool reihe = vierer::HatFarbe<N, S0>(bits_, AmZug);
     bits_.Entfernen<N, S0>(c, Zeilen, AmZug);
@@ -204,13 +218,12 @@ ZV_INLINE Ganzzahl Engine::BlattOben(int c) {
 
 // The variant for the bitboards' size.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    // From here on Setze and Nimm keep it.
-    offen_ = 0;
+    Lage lage{Halbzug, 0};
     for (int c = 1; c <= Spalten; ++c)
-        if (Hoehe[c] < Zeilen) offen_ |= std::uint32_t{1} << rang_[c];
+        if (Hoehe[c] < Zeilen) lage.offen |= std::uint32_t{1} << rang_[c];
     return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
-        return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta)
-                                                       : SchnellSuche<N, S0>(alpha, beta, depth);
+        return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta, {}, lage)
+                                                       : SchnellSuche<N, S0>(alpha, beta, depth, lage);
     });
 }
 

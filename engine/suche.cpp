@@ -116,7 +116,7 @@ Ganzzahl Engine::AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
         }
         m = NaechstbesterZug();
     }
-    if (schnitt) KillerMerken(Zugliste[m].Spalte);
+    if (schnitt) KillerMerken(Zugliste[m].Spalte, h);
     return best;
 }
 

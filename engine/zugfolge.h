@@ -100,7 +100,7 @@ private:
         danach_ = folge_.Naechste();
         spaeter_ = {};
         if (vorladen_ && danach_) {
-            const int zelle = e_.template FreieZelle<S0>(danach_);
+            const int zelle = e_.template FreieZelle<S0, N>(danach_);
             spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, zelle, e_.AmZug));
         }
     }
