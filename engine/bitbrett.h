@@ -133,8 +133,14 @@ public:
         Worte eigenDroh;  // the moving side's threat cells and terms at the node
         int eigenTerme;
         bool fertig = false;
-        Vorarbeit* oben = nullptr;
-        int zug;  // read only with oben
+        Vorarbeit* oben;  // none when null
+        int zug;          // read only with oben
+        Vorarbeit() : oben(nullptr) {}
+        // Without oben, for a caller that sets it or whose boards have up to
+        // three words, where it is never read: a store less per node, which
+        // 12 x 12 felt.
+        struct OhneOben {};
+        explicit Vorarbeit(OhneOben) {}
     };
     std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit, int zelle) const {
         return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit, zelle);

@@ -159,7 +159,7 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     }
 
     SchnelleZugfolge folge(lage.offen, wertfolge_, rang_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
+    BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneOben{}};  // what the leaves' evaluations share
     if constexpr (N > 3) {
         vorarbeit.oben = oben;
         vorarbeit.zug = zug;
