@@ -51,9 +51,18 @@ struct BitBrettKern {
     // BitBrett::BewertenBlatt); else any position (vorarbeit unused).
     // Fest: the side to move when fixed at compile time (Rot or Gelb), else
     // -1.
-    template <int N, int S0, bool Blatt = false, int Fest = -1>
+    // Aussen: at the leaves of boards of four words and more, the parts
+    // kept apart from the kernel, compiled for the same processor.
+    template <int N, int S0, bool Blatt = false, int Fest = -1, typename Aussen = void>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
+    template <int N, int S0, int Fest, typename T>
+    static ZV_INLINE std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot, const Bits<N>& gelb,
+                                              const T& t, int S);
+    // The work the leaves of the mirror's node share, on boards of four
+    // words and more: xFarbe is the side to move at the leaves.
+    template <int N, int S0>
+    static ZV_INLINE void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe);
 };
 
 namespace {
@@ -194,7 +203,130 @@ ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
 
 }  // namespace
 
-template <int N, int S0, bool Blatt, int Fest>
+// The sum when the side to move has a threat cell it can play now: it
+// resets the scan, and only the terms after the last reset count.
+template <int N, int S0, int Fest, typename T>
+ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot,
+                                                 const Bits<N>& gelb, const T& t, int S) {
+    using B = Bits<N>;
+    const int kH = S, kF = S - 1, kL = S + 1;
+    const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
+    const int vz = rotAm ? 1 : -1;
+    // The last reset lies in the last scan that has one, at the last of its
+    // pairs in walk order.
+    std::int32_t summe = Drohwert * vz;
+    const B xAm = rotAm ? rot : gelb;
+    const auto& spalteVon = b.spalteVon_;
+    const auto& zeileVon = b.zeileVon_;
+    // Both colours' diagonal terms of one scan within mask a.
+    const auto diagonal = [&](B pr, B zr, B pg, B zg, B a) ZV_LAMBDA_INLINE {
+        return Anzahl(pr & a) - Anzahl(pg & a) + 2 * (Anzahl(zr & a) - Anzahl(zg & a));
+    };
+    B pr4, zr4, pg4, zg4;
+    Diagonalterme<-1>(Paare<-1>(rot, kL), t.diag4, kL, pr4, zr4);
+    Diagonalterme<-1>(Paare<-1>(gelb, kL), t.diag4, kL, pg4, zg4);
+    B eins, zwei;
+    Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei);
+    if (Irgend(eins | zwei)) {
+        // Diagonals i - j from high to low, each from right to left.
+        const int p = Letzter<false>(
+            eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q]; });
+        const int c = spalteVon[p], d = c - zeileVon[p] + 16;
+        const B danach = Laden<N>(b.unterDiag_[d]) | (Laden<N>(b.diag_[d]) & Laden<N>(b.spaltenVor_[c]));
+        // At a run of two the pair's own 1 is added after the reset.
+        summe += diagonal(pr4, zr4, pg4, zg4, danach) + (Hat(eins, p) ? vz : 0);
+    } else {
+        const B alle = Laden<N>(b.maske_);
+        const int alles4 = diagonal(pr4, zr4, pg4, zg4, alle);
+        B pr3, zr3, pg3, zg3;
+        Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
+        Diagonalterme<+1>(Paare<+1>(gelb, kF), t.diag3, kF, pg3, zg3);
+        Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
+        if (Irgend(eins | zwei)) {
+            // Diagonals i + j from low to high, each from left to right.
+            const int p = Letzter<true>(
+                eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q]; });
+            const int c = spalteVon[p], d = c + zeileVon[p];
+            const B danach = Laden<N>(b.ueberAnti_[d]) | (Laden<N>(b.anti_[d]) & Laden<N>(b.spaltenNach_[c]));
+            summe += diagonal(pr3, zr3, pg3, zg3, danach) + (Hat(eins, p) ? vz : 0) + alles4;
+        } else {
+            const int alles3 = diagonal(pr3, zr3, pg3, zg3, alle);
+            Ausloeser<+1>(xAm, Paare<+1>(xAm, kH), t.spielbar, kH, eins, zwei);
+            // Without a horizontal reset only vertical threes reset,
+            // before the first term: every column value counts.
+            B danach = alle;
+            if (Irgend(eins | zwei)) {
+                // Rows from the bottom, each from left to right. The
+                // column value of the pair's first cell came before
+                // the reset.
+                const int p =
+                    Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return zeileVon[q] * 32 + spalteVon[q]; });
+                const int c = spalteVon[p], j = zeileVon[p];
+                danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
+            }
+            const B r = rot & danach, g = gelb & danach;
+            summe += Anzahl(r & t.wert1) - Anzahl(g & t.wert1) + 2 * (Anzahl(r & t.wert2) - Anzahl(g & t.wert2)) +
+                     alles3 + alles4;
+        }
+    }
+    return summe;
+}
+
+template <int N, int S0>
+ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe) {
+    using B = Bits<N>;
+    const int S = Stride<S0>(b.stride_);
+    const int kH = S, kF = S - 1, kL = S + 1;
+    const Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_),
+                      Laden<N>(b.diag4_)};
+    const B x = Laden<N>(b.steine_[xFarbe]), y = Laden<N>(b.steine_[Gegner(xFarbe)]);
+    const auto ablegen = [](BitBrett::Vorarbeit& v, const Farbe<N>& fx, const Farbe<N>& fy) ZV_LAMBDA_INLINE {
+        for (int i = 0; i < N; ++i) {
+            v.droh[i] = fx.droh.w[i];
+            v.jetzt[i] = fx.jetzt.w[i];
+            v.eigenDroh[i] = fy.droh.w[i];
+        }
+        v.terme = fx.terme;
+        v.eigenTerme = fy.terme;
+        v.fertig = true;
+    };
+    assert(!Vier(x, S) && !Vier(y, S));
+    if (!va.oben) {
+        ablegen(va, Auswerten<N, false>(x, t, S), Auswerten<N, false>(y, t, S));
+        return;
+    }
+    // The grandparent's work, done at the first of its grandchildren's
+    // leaves that is evaluated, from its position: this node's without the
+    // stone at z.
+    BitBrett::Vorarbeit& o = *va.oben;
+    const int z = va.zug;
+    assert(Hat(x, z));
+    if (!o.fertig) {
+        B xo = x;
+        xo.w[z >> 6] &= ~(std::uint64_t{1} << (z & 63));
+        ablegen(o, Auswerten<N, false>(xo, t, S), Auswerten<N, false>(y, t, S));
+    }
+    // The stone at z adds along its lines what a leaf's stone adds (the
+    // node has no line), and a vertical threat above it on two of its own.
+    const Umgebung u = Umgebung::Von<N>(b.steine_[xFarbe]);
+    const Linie& lh = Linien[Muster(u, z, kH)];
+    const Linie& lf = Linien[Muster(u, z, kF)];
+    const Linie& ll = Linien[Muster(u, z, kL)];
+    va.droh = o.droh;
+    Eintragen(va.droh, lh.neu, z, kH);
+    Eintragen(va.droh, lf.neu, z, kF);
+    Eintragen(va.droh, ll.neu, z, kL);
+    for (int i = 0; i < N; ++i) va.jetzt[i] = o.jetzt[i] | va.droh[i];
+    if ((u.Ab(z - 2) & 3) == 3) Eintragen(va.jetzt, 1 << 4, z, 1);
+    const auto bit = [z](const BitBrett::Worte& w)
+                         ZV_LAMBDA_INLINE { return static_cast<int>((w[z >> 6] >> (z & 63)) & 1); };
+    va.terme = o.terme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
+    va.eigenDroh = o.eigenDroh;
+    va.eigenTerme = o.eigenTerme;
+    va.fertig = true;
+}
+
+template <int N, int S0, bool Blatt, int Fest, typename Aussen>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                              BitBrett::Vorarbeit* vorarbeit, int zelle) {
     using B = Bits<N>;
@@ -227,10 +359,10 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         // On boards of four words and more (fewer are quicker done in
         // full) the new stone changes only its four lines: the line test,
         // the threat cells and the diagonal terms of its side are the
-        // node's, had at the first leaf from its stones without the new
-        // one, plus what the patterns along these lines add. (The side's
-        // threat cells playable now are never asked: the side to move
-        // decides the resets.)
+        // node's, done at the first leaf from its stones without the new
+        // one (Knotenarbeit, with the other side's), plus what the patterns
+        // along these lines add. (The side's threat cells playable now are
+        // never asked: the side to move decides the resets.)
         constexpr bool schritt = N > 3;
         if constexpr (schritt) {
             const int g = zelle;
@@ -242,12 +374,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             // The stone is the top one of its column: a vertical line ends there.
             const bool senkrecht = (u.Ab(g - 3) & 7) == 7;
             if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
-            if (!va.fertig) {
-                const B vorher = Laden<N>(b.steine_[rotAm ? Gelb : Rot]);  // the node's
-                const Farbe<N> fv = Auswerten<N, false>(vorher, t, S);
-                for (int i = 0; i < N; ++i) va.eigenDroh[i] = fv.droh.w[i];
-                va.eigenTerme = fv.terme;
-            }
+            if (!va.fertig) Aussen::Knotenarbeit(b, va, rotAm ? Rot : Gelb);
             BitBrett::Worte droh = va.eigenDroh;
             Eintragen(droh, lh.neu, g, kH);
             Eintragen(droh, lf.neu, g, kF);
@@ -259,7 +386,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
                 va.eigenTerme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
         }
         if (!schritt && Vier(y, S)) return -Gewinnwert(halbzug);
-        if (va.fertig) {
+        if (schritt || va.fertig) {
             fx.droh = Laden<N>(va.droh);
             fx.jetzt = Laden<N>(va.jetzt);
             fx.terme = va.terme;
@@ -290,70 +417,13 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     }
 
     const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
-    const int vz = rotAm ? 1 : -1;
     std::int32_t summe;
     if (!Irgend(rotAm ? fr.jetzt : fg.jetzt)) {
         summe = fr.terme - fg.terme;
+    } else if constexpr (Blatt && N > 3) {
+        summe = Aussen::template Ruecksetzen<Fest>(b, amZug, rot, gelb, t, S);
     } else {
-        // Resets: only the terms after the last one count. It lies in the
-        // last scan that has one, at the last of its pairs in walk order.
-        summe = Drohwert * vz;
-        const B xAm = rotAm ? rot : gelb;
-        const auto& spalteVon = b.spalteVon_;
-        const auto& zeileVon = b.zeileVon_;
-        // Both colours' diagonal terms of one scan within mask a.
-        const auto diagonal = [&](B pr, B zr, B pg, B zg, B a) ZV_LAMBDA_INLINE {
-            return Anzahl(pr & a) - Anzahl(pg & a) + 2 * (Anzahl(zr & a) - Anzahl(zg & a));
-        };
-        B pr4, zr4, pg4, zg4;
-        Diagonalterme<-1>(Paare<-1>(rot, kL), t.diag4, kL, pr4, zr4);
-        Diagonalterme<-1>(Paare<-1>(gelb, kL), t.diag4, kL, pg4, zg4);
-        B eins, zwei;
-        Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei);
-        if (Irgend(eins | zwei)) {
-            // Diagonals i - j from high to low, each from right to left.
-            const int p = Letzter<false>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
-                return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q];
-            });
-            const int c = spalteVon[p], d = c - zeileVon[p] + 16;
-            const B danach = Laden<N>(b.unterDiag_[d]) | (Laden<N>(b.diag_[d]) & Laden<N>(b.spaltenVor_[c]));
-            // At a run of two the pair's own 1 is added after the reset.
-            summe += diagonal(pr4, zr4, pg4, zg4, danach) + (Hat(eins, p) ? vz : 0);
-        } else {
-            const B alle = Laden<N>(b.maske_);
-            const int alles4 = diagonal(pr4, zr4, pg4, zg4, alle);
-            B pr3, zr3, pg3, zg3;
-            Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
-            Diagonalterme<+1>(Paare<+1>(gelb, kF), t.diag3, kF, pg3, zg3);
-            Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
-            if (Irgend(eins | zwei)) {
-                // Diagonals i + j from low to high, each from left to right.
-                const int p = Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE {
-                    return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q];
-                });
-                const int c = spalteVon[p], d = c + zeileVon[p];
-                const B danach = Laden<N>(b.ueberAnti_[d]) | (Laden<N>(b.anti_[d]) & Laden<N>(b.spaltenNach_[c]));
-                summe += diagonal(pr3, zr3, pg3, zg3, danach) + (Hat(eins, p) ? vz : 0) + alles4;
-            } else {
-                const int alles3 = diagonal(pr3, zr3, pg3, zg3, alle);
-                Ausloeser<+1>(xAm, Paare<+1>(xAm, kH), t.spielbar, kH, eins, zwei);
-                // Without a horizontal reset only vertical threes reset,
-                // before the first term: every column value counts.
-                B danach = alle;
-                if (Irgend(eins | zwei)) {
-                    // Rows from the bottom, each from left to right. The
-                    // column value of the pair's first cell came before
-                    // the reset.
-                    const int p = Letzter<true>(
-                        eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return zeileVon[q] * 32 + spalteVon[q]; });
-                    const int c = spalteVon[p], j = zeileVon[p];
-                    danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
-                }
-                const B r = rot & danach, g = gelb & danach;
-                summe += Anzahl(r & t.wert1) - Anzahl(g & t.wert1) + 2 * (Anzahl(r & t.wert2) - Anzahl(g & t.wert2)) +
-                         alles3 + alles4;
-            }
-        }
+        summe = Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);
     }
 
     // Parity of the threats that cannot be played yet: per column the
@@ -404,41 +474,64 @@ namespace {
 
 // The kernel; at the leaves compiled once for either side to move, so
 // that the choices between the colours' masks are made at compile time.
-template <int N, int S0, bool Blatt>
+template <int N, int S0, bool Blatt, typename Aussen>
 ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v,
                                int zelle) {
     if constexpr (Blatt) {
-        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot>(b, amZug, oben, halbzug, v, zelle);
-        return BitBrettKern::Rechnen<N, S0, true, Gelb>(b, amZug, oben, halbzug, v, zelle);
+        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot, Aussen>(b, amZug, oben, halbzug, v, zelle);
+        return BitBrettKern::Rechnen<N, S0, true, Gelb, Aussen>(b, amZug, oben, halbzug, v, zelle);
     } else {
         return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug, v);
     }
 }
 
+// The parts of the leaf kernel of large boards kept apart from it: the
+// leaves' shared work (at one leaf in three on 16 x 16) and the resets (at
+// about every other). Inlined, they crowd the registers of every leaf, and
+// the kernel kept its boards on the stack.
+#define ZV_AUSSEN(Name, ...)                                                                                      \
+    template <int N, int S0>                                                                                      \
+    struct Name {                                                                                                 \
+        __VA_ARGS__ __attribute__((noinline)) static void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& v, \
+                                                                       Zelle x) {                                 \
+            BitBrettKern::Knotenarbeit<N, S0>(b, v, x);                                                           \
+        }                                                                                                         \
+        template <int Fest>                                                                                       \
+        __VA_ARGS__ __attribute__((noinline)) static std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug,     \
+                                                                              Bits<N> rot, Bits<N> gelb,          \
+                                                                              const Tafeln<N>& t, int S) {        \
+            return BitBrettKern::Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);                             \
+        }                                                                                                         \
+    };
+
 // The evaluation for any processor.
+ZV_AUSSEN(AussenAllgemein)
 template <int N, int S0, bool Blatt>
 std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, AussenAllgemein<N, S0>>(b, amZug, oben, halbzug, v, zelle);
 }
 
 #if defined(ZV_POPCNT_WAHL)
 // The same code compiled for processors with a bit-count instruction,
 // chosen at run time, so the program still runs on the oldest x86-64.
+ZV_AUSSEN(AussenPopcnt, __attribute__((target("popcnt"))))
 template <int N, int S0, bool Blatt>
 __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                                          BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, AussenPopcnt<N, S0>>(b, amZug, oben, halbzug, v, zelle);
 }
 // And for processors with AVX2 and BMI2 (from 2013 on): three-operand
 // vector logic and shifts by a register's count, which the boards of two
 // words and more use everywhere (fewer instructions by a tenth on 9 x 8, a
 // fifth on 16 x 16). One word gains nothing from them.
+ZV_AUSSEN(AussenAvx2, __attribute__((target("avx2,bmi,bmi2,popcnt"))))
 template <int N, int S0, bool Blatt>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
                                                                      int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, AussenAvx2<N, S0>>(b, amZug, oben, halbzug, v, zelle);
 }
 #endif
+#undef ZV_AUSSEN
 
 }  // namespace
 

@@ -115,12 +115,28 @@ public:
     // only what its stone changes along its four lines. The node must have
     // no line of four: the value is then the one of Bewerten and never
     // BeideFarben.
+    //
+    // There the nodes below one node G (the leaves' grandparent) share work
+    // too: the side that moves at them has G's stones, and the other side
+    // G's and the stone G played. A node whose oben is G's Vorarbeit (fresh
+    // at G, zug the cell of the stone that led from G to the node) takes
+    // both sides' work from it, done once for G's position, and adds that
+    // stone's lines. G's Vorarbeit keeps the sides as its grandchildren see
+    // them: droh, jetzt and terme are the side that moves at G.
     struct Vorarbeit {
         Worte droh, jetzt;  // the other side's threat cells, and with the vertical ones
         int terme;
         Worte eigenDroh;  // the moving side's threat cells and terms at the node
         int eigenTerme;
         bool fertig = false;
+        Vorarbeit* oben;  // none when null
+        int zug;          // read only with oben
+        Vorarbeit() : oben(nullptr) {}
+        // Without oben, for a caller that sets it or whose boards have up to
+        // three words, where it is never read: a store less per node, which
+        // 12 x 12 felt.
+        struct OhneOben {};
+        explicit Vorarbeit(OhneOben) {}
     };
     std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit, int zelle) const {
         return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit, zelle);

@@ -317,9 +317,14 @@ private:
     template <int N, int S0>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage);
     template <int N, int S0, bool UeberBlaettern, typename Folge>
-    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage);
+    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
+                          BitBrett::Vorarbeit* oben = nullptr);
+    // oben and zug: on boards of four words and more, the parent's
+    // Vorarbeit, shared by its children, and the cell of its stone that led
+    // here (see BitBrett::Vorarbeit).
     template <int N, int S0>
-    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage);
+    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
+                                 BitBrett::Vorarbeit* oben = nullptr, int zug = 0);
     // What every node of the fast search does before its moves; true when
     // the node ends there, with its score in wert. ohneReihe: the node is
     // known to have no line of four.

@@ -85,6 +85,11 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lag
         ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, platz_,
                                          h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
         if (EndetSofort<N, S0>(h, depth, wert)) return wert;
+        if constexpr (N > 3) {
+            // What the leaves' evaluations of all children share.
+            BitBrett::Vorarbeit oben;
+            return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage, &oben);
+        }
         return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage);
     }
     if (EndetSofort<N, S0>(h, depth, wert)) return wert;
@@ -96,16 +101,20 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lag
 // the children are the nodes right above the leaves, each handed its key
 // and cache entry.
 template <int N, int S0, bool UeberBlaettern, typename Folge>
-ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage) {
+ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
+                                        BitBrett::Vorarbeit* oben) {
     const int h = lage.h;
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
+        const int zelle = N > 3 ? FreieZelle<S0, N>(c) : 0;
         const std::uint64_t p = Setze<N, S0, false>(c);
         const Lage kind{h + 1, VollNach<N, S0>(c, p) ? lage.offen & ~platz_[c] : lage.offen};
         Ganzzahl v;
-        if constexpr (UeberBlaettern)
-            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind);
+        if constexpr (UeberBlaettern && N > 3)
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind, oben, zelle);
+        else if constexpr (UeberBlaettern)
+            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind, nullptr, 0);
         else
             v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1, kind);
         Nimm<N, S0, false>(c, p);
@@ -129,7 +138,8 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 // SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
 // nodes of a search are these and their leaves.
 template <int N, int S0>
-Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage) {
+Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
+                                     BitBrett::Vorarbeit* oben, int zug) {
     const int h = lage.h;
     assert(Halbzug == h && h < TiefsterHalbzug);
     // An entry is opened only after the test for a line, so a node whose
@@ -149,7 +159,11 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     }
 
     SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    BitBrett::Vorarbeit vorarbeit;  // what the leaves' evaluations share
+    BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneOben{}};  // what the leaves' evaluations share
+    if constexpr (N > 3) {
+        vorarbeit.oben = oben;
+        vorarbeit.zug = zug;
+    }
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {

@@ -232,6 +232,43 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
                                   << Zeigen(e.Brett, e.Spalten, e.Zeilen);
             }
         }
+    // Two plies down, as the search's node two plies above the leaves sees
+    // them: its children share its work, and each child's leaves share the
+    // child's, which starts from it. The search asks at the leaves of a
+    // child without a line only.
+    e.ObenVerliert = halbzug % 2 == 1;
+    for (Zelle am : {Rot, Gelb}) {
+        BitBrett::Vorarbeit oben;
+        for (int c = 1; c <= e.Spalten; ++c) {
+            if (e.Hoehe[c] >= e.Zeilen) continue;
+            e.AmZug = am;
+            e.Halbzug = static_cast<Ganzzahl>(halbzug);
+            const int zug = (c - 1) * (e.Zeilen + 1) + e.Hoehe[c];
+            e.Zugliste[1000].Spalte = static_cast<std::uint8_t>(c);
+            e.ZugAusfuehren(1000);
+            BitBrett::Vorarbeit vorarbeit;
+            vorarbeit.oben = &oben;
+            vorarbeit.zug = zug;
+            for (int d = 1; d <= e.Spalten && !e.PruefeReihen(false); ++d) {
+                if (e.Hoehe[d] >= e.Zeilen) continue;
+                e.Zugliste[999].Spalte = static_cast<std::uint8_t>(d);
+                e.ZugAusfuehren(999);
+                const int einfach = e.Stellungsbewertung();
+                const Zelle amBlatt = e.AmZug;
+                e.ZugZuruecknehmen(999);
+                const int zelle = (d - 1) * (e.Zeilen + 1) + e.Hoehe[d];
+                const int blatt = e.Bits().BewertenBlatt(amBlatt, e.ObenVerliert, halbzug + 2, vorarbeit, zelle);
+                ++st.vergleiche;
+                if (einfach != blatt && ++st.fehler <= 5)
+                    ADD_FAILURE() << int(e.Spalten) << "x" << int(e.Zeilen) << (e.ObenVerliert ? " ObenVerliert" : "")
+                                  << ", leaf after " << (am == Rot ? "Rot" : "Gelb") << " in column " << c
+                                  << " and the other side in column " << d << ", Halbzug " << halbzug + 2 << ": plain "
+                                  << einfach << ", fast leaf " << blatt << "\n"
+                                  << Zeigen(e.Brett, e.Spalten, e.Zeilen);
+            }
+            e.ZugZuruecknehmen(1000);
+        }
+    }
 }
 
 // Each variant of the evaluation this processor can run (the processor's
