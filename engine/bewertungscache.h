@@ -134,6 +134,12 @@ public:
         k.w[(zelle + 1) >> 6] |= std::uint64_t{1} << ((zelle + 1) & 63);
         return k;
     }
+    // The same on boards of one word with the cell as its bit.
+    static Schluessel<1> NachZug(Schluessel<1> k, std::uint64_t zelle, Zelle amZug) {
+        assert((k.w[0] & zelle) && "zelle holds its column's marker");
+        k.w[0] = (amZug == Gelb ? k.w[0] & ~zelle : k.w[0]) | zelle << 1;
+        return k;
+    }
 
     // Whether the entry is the one of key k with amZug to move; Oeffnen
     // makes it so: kept when it is already, else taken over with no leaf

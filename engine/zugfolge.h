@@ -98,8 +98,12 @@ private:
         danach_ = folge_.Naechste();
         spaeter_ = {};
         if (vorladen_ && danach_) {
-            const int zelle = e_.template FreieZelle<S0, N>(danach_);
-            spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, zelle, e_.AmZug));
+            if constexpr (N == 1) {
+                spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, e_.Bits().SpielbarIn(danach_), e_.AmZug));
+            } else {
+                const int zelle = e_.template FreieZelle<S0, N>(danach_);
+                spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, zelle, e_.AmZug));
+            }
         }
     }
 
