@@ -146,15 +146,15 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     // entry the parent found open has none. (The cache serves only the root
     // driver's searches, whose nodes can have a line of the last move's
     // colour only.)
-    const bool offen = hier.eintrag && cache_.Haelt(hier.eintrag, hier.schluessel, AmZug);
+    const bool eintragOffen = hier.eintrag && cache_.Haelt(hier.eintrag, hier.schluessel, AmZug);
     Ganzzahl wert;
-    if (EndetSofort<N, S0, true>(h, 1, wert, offen)) return wert;
+    if (EndetSofort<N, S0, true>(h, 1, wert, eintragOffen)) return wert;
     // This node's entry in the cache, as the parent fetched it or found
     // here.
     if (!hier.eintrag && cache_.Aktiv()) {
         hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
         cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
-    } else if (hier.eintrag && !offen) {
+    } else if (hier.eintrag && !eintragOffen) {
         cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
     }
 
