@@ -45,6 +45,10 @@ ZV_INLINE void Ausloeser(Bits<N> x, Bits<N> paare, Bits<N> spielbar, int k, Bits
 
 }  // namespace
 
+namespace {
+struct Linie;
+}  // namespace
+
 struct BitBrettKern {
     // S0: the stride when known at compile time (the preset sizes), else 0.
     // Blatt: a leaf with the work of its node in vorarbeit (see
@@ -63,6 +67,11 @@ struct BitBrettKern {
     // words and more: xFarbe is the side to move at the leaves.
     template <int N, int S0>
     static ZV_INLINE void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe);
+    // What a stone at cell g adds to its side along the lines lh, lf and
+    // ll (its patterns horizontally and along the two diagonals): the threat
+    // cells, entered into droh, and the terms, returned.
+    static ZV_INLINE int Zufuegen(const BitBrett& b, int g, int S, const Linie& lh, const Linie& lf, const Linie& ll,
+                                  BitBrett::Worte& droh);
 };
 
 namespace {
@@ -203,6 +212,16 @@ ZV_INLINE void Eintragen(BitBrett::Worte& w, int neu, int b, int k) {
 
 }  // namespace
 
+ZV_INLINE int BitBrettKern::Zufuegen(const BitBrett& b, int g, int S, const Linie& lh, const Linie& lf, const Linie& ll,
+                                     BitBrett::Worte& droh) {
+    Eintragen(droh, lh.neu, g, S);
+    Eintragen(droh, lf.neu, g, S - 1);
+    Eintragen(droh, ll.neu, g, S + 1);
+    const auto bit = [g](const BitBrett::Worte& w)
+                         ZV_LAMBDA_INLINE { return static_cast<int>((w[g >> 6] >> (g & 63)) & 1); };
+    return bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
+}
+
 // The sum when the side to move has a threat cell it can play now: it
 // resets the scan, and only the terms after the last reset count.
 template <int N, int S0, int Fest, typename T>
@@ -313,14 +332,9 @@ ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit
     const Linie& lf = Linien[Muster(u, z, kF)];
     const Linie& ll = Linien[Muster(u, z, kL)];
     va.droh = o.droh;
-    Eintragen(va.droh, lh.neu, z, kH);
-    Eintragen(va.droh, lf.neu, z, kF);
-    Eintragen(va.droh, ll.neu, z, kL);
+    va.terme = o.terme + Zufuegen(b, z, S, lh, lf, ll, va.droh);
     for (int i = 0; i < N; ++i) va.jetzt[i] = o.jetzt[i] | va.droh[i];
     if ((u.Ab(z - 2) & 3) == 3) Eintragen(va.jetzt, 1 << 4, z, 1);
-    const auto bit = [z](const BitBrett::Worte& w)
-                         ZV_LAMBDA_INLINE { return static_cast<int>((w[z >> 6] >> (z & 63)) & 1); };
-    va.terme = o.terme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
     va.eigenDroh = o.eigenDroh;
     va.eigenTerme = o.eigenTerme;
     va.fertig = true;
@@ -376,14 +390,8 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             if (lh.vier || lf.vier || ll.vier || senkrecht) return -Gewinnwert(halbzug);
             if (!va.fertig) Aussen::Knotenarbeit(b, va, rotAm ? Rot : Gelb);
             BitBrett::Worte droh = va.eigenDroh;
-            Eintragen(droh, lh.neu, g, kH);
-            Eintragen(droh, lf.neu, g, kF);
-            Eintragen(droh, ll.neu, g, kL);
+            fy.terme = va.eigenTerme + Zufuegen(b, g, S, lh, lf, ll, droh);
             fy.droh = Laden<N>(droh);
-            const auto bit = [g](const BitBrett::Worte& w)
-                                 ZV_LAMBDA_INLINE { return static_cast<int>((w[g >> 6] >> (g & 63)) & 1); };
-            fy.terme =
-                va.eigenTerme + bit(b.wert1_) + 2 * bit(b.wert2_) + bit(b.diag3_) * lf.terme + bit(b.diag4_) * ll.terme;
         }
         if (!schritt && Vier(y, S)) return -Gewinnwert(halbzug);
         if (schritt || va.fertig) {
