@@ -90,6 +90,48 @@ struct Tafeln {
     Bits<N> spielbar, wert1, wert2, diag3, diag4;
 };
 
+// The size tables of the one-word boards whose size the variant was
+// compiled for (7 x 6, 7 x 7), as constants: the kernel loads none of them
+// and keeps its registers for the boards. Built as BitBrett::Tabellen does.
+struct Konstanten {
+    std::uint64_t maske, unten, wert1, wert2, diag3, diag4;
+    std::uint64_t gunst[2];
+    Zelle bevorzugt[2];
+};
+constexpr Konstanten KonstantenVon(Masse m) {
+    Konstanten k{};
+    const int spalten = m.spalten, zeilen = m.zeilen;
+    for (int o = 0; o < 2; ++o) k.bevorzugt[o] = ParitaetsBevorzugung(spalten, zeilen, o == 1).seite;
+    for (int c = 1; c <= spalten; ++c) {
+        const int wert = SpaltenwertVon(c, spalten);
+        for (int r = 1; r <= zeilen; ++r) {
+            const std::uint64_t b = std::uint64_t{1} << ((c - 1) * (zeilen + 1) + r - 1);
+            k.maske |= b;
+            if (r == 1) k.unten |= b;
+            if (wert & 1) k.wert1 |= b;
+            if (wert & 2) k.wert2 |= b;
+            if (c + r >= 5 && c + r <= spalten + zeilen - 3) k.diag3 |= b;
+            if (c - r >= 4 - zeilen && c - r <= spalten - 4) k.diag4 |= b;
+            for (int o = 0; o < 2; ++o)
+                if ((r % 2 != 0) == ParitaetsBevorzugung(spalten, zeilen, o == 1).ungeradeZeilen) k.gunst[o] |= b;
+        }
+    }
+    return k;
+}
+template <int N, int S0>
+constexpr bool Konstant = N == 1 && FesteGroesse<N, S0>().spalten != 0;
+template <int N, int S0>
+constexpr Konstanten Konst = KonstantenVon(FesteGroesse<N, S0>());
+
+// A size table, from the board or as the constant.
+template <int N, int S0, std::uint64_t Konstanten::*Feld>
+ZV_INLINE Bits<N> Tafel(const BitBrett::Worte& w) {
+    if constexpr (Konstant<N, S0>)
+        return Bits<N>{{Konst<N, S0>.*Feld}};
+    else
+        return Laden<N>(w);
+}
+
 // Diagonal pairs p (pairs on a walked diagonal) and the pairs among them
 // that continue a run (a three): a run of two is worth 1, of three 1 + 3.
 template <int Vz, int N>
@@ -255,7 +297,7 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
         // At a run of two the pair's own 1 is added after the reset.
         summe += diagonal(pr4, zr4, pg4, zg4, danach) + (Hat(eins, p) ? vz : 0);
     } else {
-        const B alle = Laden<N>(b.maske_);
+        const B alle = Tafel<N, S0, &Konstanten::maske>(b.maske_);
         const int alles4 = diagonal(pr4, zr4, pg4, zg4, alle);
         B pr3, zr3, pg3, zg3;
         Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
@@ -348,7 +390,10 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     const int kH = S, kF = S - 1, kL = S + 1;
     B rot = Laden<N>(b.steine_[Rot]);
     B gelb = Laden<N>(b.steine_[Gelb]);
-    Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_), Laden<N>(b.diag4_)};
+    const B maske = Tafel<N, S0, &Konstanten::maske>(b.maske_);
+    Tafeln<N> t{Laden<N>(b.spielbar_), Tafel<N, S0, &Konstanten::wert1>(b.wert1_),
+                Tafel<N, S0, &Konstanten::wert2>(b.wert2_), Tafel<N, S0, &Konstanten::diag3>(b.diag3_),
+                Tafel<N, S0, &Konstanten::diag4>(b.diag4_)};
     if constexpr (Blatt) {
         // The leaf's stone, for the side that does not move at the leaf; the
         // cell above it becomes playable unless it is the sentinel.
@@ -356,8 +401,13 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         const int w = N == 1 ? 0 : zelle >> 6, w1 = N == 1 ? 0 : (zelle + 1) >> 6;
         const std::uint64_t stein = std::uint64_t{1} << (zelle & 63);
         (rotAm ? gelb : rot).w[w] |= stein;
-        t.spielbar.w[w] &= ~stein;
-        t.spielbar.w[w1] |= (std::uint64_t{1} << ((zelle + 1) & 63)) & b.maske_[w1];
+        if constexpr (N == 1) {
+            // The stone's cell is the column's playable one: the add moves it up.
+            t.spielbar.w[0] = (t.spielbar.w[0] + stein) & maske.w[0];
+        } else {
+            t.spielbar.w[w] &= ~stein;
+            t.spielbar.w[w1] |= (std::uint64_t{1} << ((zelle + 1) & 63)) & maske.w[w1];
+        }
     }
 
     Farbe<N> fr, fg;
@@ -436,18 +486,25 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
 
     // Parity of the threats that cannot be played yet: per column the
     // lowest cell at which one of the three tests applies.
-    const B leer = Ohne(Laden<N>(b.maske_), rot | gelb);
+    const B leer = Ohne(maske, rot | gelb);
     const B spaeter = leer & Bei<-1>(leer, 1);  // empty above empty
     const int o = oben ? 1 : 0;
-    const bool rotF = b.bevorzugt_[o] == Rot;
+    bool rotF;
+    B gunst;
+    if constexpr (Konstant<N, S0>) {
+        rotF = Konst<N, S0>.bevorzugt[o] == Rot;
+        gunst = B{{Konst<N, S0>.gunst[o]}};
+    } else {
+        rotF = b.bevorzugt_[o] == Rot;
+        gunst = Laden<N>(b.gunst_[o]);
+    }
     const B karteF = (rotF ? fr.droh : fg.droh) & spaeter;
     const B karteO = (rotF ? fg.droh : fr.droh) & spaeter;
-    const B gunst = Laden<N>(b.gunst_[o]);
     const B anwendbar = (karteF & gunst) | karteO;
     if (Irgend(anwendbar)) {
         // Adding 1 at the bottom of every column to the cells where no test
         // applies carries up to the lowest one that does.
-        const B unterste = Plus(Ohne(Laden<N>(b.maske_), anwendbar), Laden<N>(b.unten_)) & anwendbar;
+        const B unterste = Plus(Ohne(maske, anwendbar), Tafel<N, S0, &Konstanten::unten>(b.unten_)) & anwendbar;
         const B haupt = unterste & karteF & gunst;
         const B gegen = unterste & karteO & gunst;
         const B neben = Ohne(unterste & karteO, gunst);

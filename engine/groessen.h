@@ -13,6 +13,19 @@ constexpr int Stride(int laufzeit) {
     return S0 != 0 ? S0 : laufzeit;
 }
 
+// The size a variant with a stride was compiled for (see NachGroesse), as
+// {columns, rows}; {0, 0} for the variants of any size.
+struct Masse {
+    int spalten, zeilen;
+};
+template <int N, int S0>
+constexpr Masse FesteGroesse() {
+    if (N == 1 && S0 == 7) return {7, 6};
+    if (N == 2 && S0 == 9) return {9, 8};
+    if (N == 1 && S0 == 8) return {7, 7};
+    return {0, 0};
+}
+
 // Calls f.template operator()<N, S0>() with the variant for a board of this
 // size (S0 is 0 where the stride is known only at run time) and returns
 // what it returns.
