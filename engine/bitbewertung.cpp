@@ -60,9 +60,11 @@ struct BitBrettKern {
     template <int N, int S0, bool Blatt = false, int Fest = -1, typename Aussen = void>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
-    template <int N, int S0, int Fest, typename T>
+    // Diagonalen: drohF and drohL are the side to move's threat cells
+    // along the two diagonals (else unknown and unused).
+    template <int N, int S0, int Fest, bool Diagonalen = false, typename T>
     static ZV_INLINE std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot, const Bits<N>& gelb,
-                                              const T& t, int S);
+                                              const T& t, int S, Bits<N> drohF = {}, Bits<N> drohL = {});
     // The work the leaves of the mirror's node share, on boards of four
     // words and more: xFarbe is the side to move at the leaves.
     template <int N, int S0>
@@ -80,9 +82,10 @@ namespace {
 // by colour, so that few boards are alive at once.
 template <int N>
 struct Farbe {
-    Bits<N> droh;   // threat cells along rows and diagonals (occupied ones too)
-    Bits<N> jetzt;  // threat cells, vertical ones included, playable now
-    int terme;      // column values, diagonal pairs and threes
+    Bits<N> droh;          // threat cells along rows and diagonals (occupied ones too)
+    Bits<N> jetzt;         // threat cells, vertical ones included, playable now
+    int terme;             // column values, diagonal pairs and threes
+    Bits<N> drohF, drohL;  // threat cells along the two diagonals
 };
 
 template <int N>
@@ -164,7 +167,9 @@ ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
     const int kH = S, kF = S - 1, kL = S + 1;
     const auto [v, h, r, l] = PaareVon(x, S);
     Farbe<N> f;
-    f.droh = Drohfelder<+1>(x, h, kH) | Drohfelder<+1>(x, r, kF) | Drohfelder<-1>(x, l, kL);
+    f.drohF = Drohfelder<+1>(x, r, kF);
+    f.drohL = Drohfelder<-1>(x, l, kL);
+    f.droh = Drohfelder<+1>(x, h, kH) | f.drohF | f.drohL;
     f.jetzt = f.droh | (Bei<-1>(v, 2) & Bei<-1>(x, 3));
     if (MitSpielbar) f.jetzt = f.jetzt & t.spielbar;
     Bits<N> p3, z3, p4, z4;
@@ -266,9 +271,9 @@ ZV_INLINE int BitBrettKern::Zufuegen(const BitBrett& b, int g, int S, const Lini
 
 // The sum when the side to move has a threat cell it can play now: it
 // resets the scan, and only the terms after the last reset count.
-template <int N, int S0, int Fest, typename T>
+template <int N, int S0, int Fest, bool Diagonalen, typename T>
 ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot,
-                                                 const Bits<N>& gelb, const T& t, int S) {
+                                                 const Bits<N>& gelb, const T& t, int S, Bits<N> drohF, Bits<N> drohL) {
     using B = Bits<N>;
     const int kH = S, kF = S - 1, kL = S + 1;
     const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
@@ -286,9 +291,25 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
     B pr4, zr4, pg4, zg4;
     Diagonalterme<-1>(Paare<-1>(rot, kL), t.diag4, kL, pr4, zr4);
     Diagonalterme<-1>(Paare<-1>(gelb, kL), t.diag4, kL, pg4, zg4);
+    // A scan resets exactly when the side has a threat cell along it that
+    // it can play now (its pairs next to that cell are the triggers), so
+    // known threat cells spare the search for triggers in the scans
+    // without one.
+    const auto hatAusloeser = [&](B droh, B& eins, B& zwei, auto ausloeser) ZV_LAMBDA_INLINE {
+        if constexpr (Diagonalen) {
+            if (!Irgend(droh & t.spielbar)) return false;
+            ausloeser();
+            assert(Irgend(eins | zwei));
+            return true;
+        } else {
+            (void)droh;
+            ausloeser();
+            return Irgend(eins | zwei);
+        }
+    };
     B eins, zwei;
-    Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei);
-    if (Irgend(eins | zwei)) {
+    if (hatAusloeser(drohL, eins, zwei,
+                     [&]() ZV_LAMBDA_INLINE { Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei); })) {
         // Diagonals i - j from high to low, each from right to left.
         const int p = Letzter<false>(
             eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q]; });
@@ -302,8 +323,9 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
         B pr3, zr3, pg3, zg3;
         Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
         Diagonalterme<+1>(Paare<+1>(gelb, kF), t.diag3, kF, pg3, zg3);
-        Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
-        if (Irgend(eins | zwei)) {
+        if (hatAusloeser(drohF, eins, zwei, [&]() ZV_LAMBDA_INLINE {
+                Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
+            })) {
             // Diagonals i + j from low to high, each from left to right.
             const int p = Letzter<true>(
                 eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q]; });
@@ -448,12 +470,18 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             fx.droh = Laden<N>(va.droh);
             fx.jetzt = Laden<N>(va.jetzt);
             fx.terme = va.terme;
+            if constexpr (!schritt) {
+                fx.drohF = Laden<N>(va.drohF);
+                fx.drohL = Laden<N>(va.drohL);
+            }
         } else {
             assert(!Vier(x, S));
             fx = Auswerten<N, false>(x, t, S);
             for (int i = 0; i < N; ++i) {
                 va.droh[i] = fx.droh.w[i];
                 va.jetzt[i] = fx.jetzt.w[i];
+                va.drohF[i] = fx.drohF.w[i];
+                va.drohL[i] = fx.drohL.w[i];
             }
             va.terme = fx.terme;
             va.fertig = true;
@@ -481,7 +509,8 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     } else if constexpr (Blatt && N > 3) {
         summe = Aussen::template Ruecksetzen<Fest>(b, amZug, rot, gelb, t, S);
     } else {
-        summe = Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);
+        const Farbe<N>& fx = rotAm ? fr : fg;
+        summe = Ruecksetzen<N, S0, Fest, true>(b, amZug, rot, gelb, t, S, fx.drohF, fx.drohL);
     }
 
     // Parity of the threats that cannot be played yet: per column the
