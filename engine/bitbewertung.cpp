@@ -541,9 +541,12 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         int gegendrohungen = Anzahl(gegen);
         const int doppeldrohungen = Anzahl(gegen & karteF);
         const int nebendrohungen = Anzahl(neben);
-        int fuerF = 30 * hauptdrohungen + 15 * Anzahl(haupt & (Bei<-1>(karteF, 1) | Bei<+1>(karteF, 1)));
-        int fuerO =
-            30 * gegendrohungen + 15 * Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))) + 15 * nebendrohungen;
+        // What F gets less what O gets, summed in one: 30 per threat in a
+        // favoured row, 15 more with one of its side just above or below,
+        // 15 per other threat of O.
+        int fuerF = 15 * (2 * (hauptdrohungen - gegendrohungen) - nebendrohungen +
+                          Anzahl(haupt & (Bei<-1>(karteF, 1) | Bei<+1>(karteF, 1))) -
+                          Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))));
         if (doppeldrohungen > 0) {
             if (gegendrohungen > 1)
                 hauptdrohungen -= doppeldrohungen;
@@ -554,10 +557,10 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         if (d <= -2)
             fuerF += 100 * -d;
         else if (d <= 0)
-            fuerO += 50 * nebendrohungen;
+            fuerF -= 50 * nebendrohungen;
         else
             fuerF += 100 * d;
-        summe += rotF ? fuerF - fuerO : fuerO - fuerF;
+        summe += rotF ? fuerF : -fuerF;
     }
 
     if (summe > Drohwert || summe < -Drohwert) return (summe > 0) == rotAm ? Drohwert : -Drohwert;
