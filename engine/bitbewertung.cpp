@@ -57,7 +57,8 @@ struct BitBrettKern {
     // -1.
     // Aussen: at the leaves of boards of four words and more, the parts
     // kept apart from the kernel, compiled for the same processor.
-    template <int N, int S0, bool Blatt = false, int Fest = -1, typename Aussen = void>
+    // Quer: one word in the vector form (AVX2).
+    template <int N, int S0, bool Blatt = false, int Fest = -1, typename Aussen = void, bool Quer = false>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
     // Diagonalen: drohF and drohL are the side to move's threat cells
@@ -177,6 +178,70 @@ ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
     Diagonalterme<-1>(l, t.diag4, kL, p4, z4);
     f.terme = Anzahl(x & t.wert1) + 2 * Anzahl(x & t.wert2) + Anzahl(p3) + 2 * Anzahl(z3) + Anzahl(p4) + 2 * Anzahl(z4);
     return f;
+}
+
+#if defined(ZV_POPCNT_WAHL)
+// One word with its four directions side by side in the lanes of a vector
+// (up, right, down-right, up-right: steps 1, S, S - 1, S + 1), for
+// processors with AVX2, where a shift by each lane's own step is one
+// instruction. Lines of four, threat cells and the counts of pairs and
+// threes do not depend on the way a line is walked, so every lane looks
+// along its step upwards.
+#define ZV_QUER 1
+using V4 = std::uint64_t __attribute__((vector_size(32)));
+// (Vectors neither passed nor returned: that would change the ABI.)
+#define ZV_SCHRITTE(S) (V4{1, std::uint64_t(S), std::uint64_t(S) - 1, std::uint64_t(S) + 1})
+
+ZV_INLINE bool VierQuer(std::uint64_t x, int S) {
+    const V4 k = ZV_SCHRITTE(S), X = {x, x, x, x};
+    const V4 p = X & (X >> k);
+    const V4 vier = p & (p >> (k + k));
+    // Halves first: fewer moves out of the vector.
+    const V2 o = __builtin_shufflevector(vier, vier, 0, 1) | __builtin_shufflevector(vier, vier, 2, 3);
+    return (o[0] | o[1]) != 0;
+}
+
+template <bool MitSpielbar>
+ZV_INLINE Farbe<1> AuswertenQuer(std::uint64_t x, const Tafeln<1>& t, int S) {
+    const V4 k = ZV_SCHRITTE(S), k2 = k + k, k3 = k2 + k, X = {x, x, x, x};
+    const V4 p = X & (X >> k);
+    // As Drohfelder, lane by lane.
+    const V4 droh = ((p >> k) & ((X >> k3) | (X << k))) | ((p << k2) & ((X << k3) | (X >> k)));
+    Farbe<1> f;
+    f.drohF = {{droh[2]}};
+    f.drohL = {{droh[3]}};
+    // The up lane adds to the empty cells exactly the vertical threats (the
+    // cells above three of x), and cells of stones else: droh is read only
+    // at empty cells above empty ones, where it adds nothing, and so it is
+    // jetzt too.
+    const V2 o = __builtin_shufflevector(droh, droh, 0, 1) | __builtin_shufflevector(droh, droh, 2, 3);
+    f.droh = {{o[0] | o[1]}};
+    f.jetzt = MitSpielbar ? f.droh & t.spielbar : f.droh;
+    // As Diagonalterme: the pairs on walked diagonals, and the threes.
+    const V4 paare = p & V4{0, 0, t.diag3.w[0], t.diag4.w[0]};
+    const V4 drei = paare & (paare >> k);
+    f.terme = std::popcount(x & t.wert1.w[0]) + 2 * std::popcount(x & t.wert2.w[0]) + std::popcount(paare[2]) +
+              std::popcount(paare[3]) + 2 * (std::popcount(drei[2]) + std::popcount(drei[3]));
+    return f;
+}
+#undef ZV_SCHRITTE
+#endif
+
+// The line test and a colour's part for the kernel: Quer picks the
+// vector form on one word.
+template <int N, bool Quer>
+ZV_INLINE bool VierVon(Bits<N> x, int S) {
+#if defined(ZV_QUER)
+    if constexpr (Quer && N == 1) return VierQuer(x.w[0], S);
+#endif
+    return Vier(x, S);
+}
+template <int N, bool Quer, bool MitSpielbar = true>
+ZV_INLINE Farbe<N> AuswertenVon(Bits<N> x, const Tafeln<N>& t, int S) {
+#if defined(ZV_QUER)
+    if constexpr (Quer && N == 1) return AuswertenQuer<MitSpielbar>(x.w[0], t, S);
+#endif
+    return Auswerten<N, MitSpielbar>(x, t, S);
 }
 
 // The last pair of t in a scan's walk order, by a key per bit; Groesser
@@ -404,7 +469,7 @@ ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit
     va.fertig = true;
 }
 
-template <int N, int S0, bool Blatt, int Fest, typename Aussen>
+template <int N, int S0, bool Blatt, int Fest, typename Aussen, bool Quer>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                              BitBrett::Vorarbeit* vorarbeit, int zelle) {
     using B = Bits<N>;
@@ -465,7 +530,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             fy.terme = va.eigenTerme + Zufuegen(b, g, S, lh, lf, ll, droh);
             fy.droh = Laden<N>(droh);
         }
-        if (!schritt && Vier(y, S)) return -Gewinnwert(halbzug);
+        if (!schritt && VierVon<N, Quer>(y, S)) return -Gewinnwert(halbzug);
         if (schritt || va.fertig) {
             fx.droh = Laden<N>(va.droh);
             fx.jetzt = Laden<N>(va.jetzt);
@@ -476,7 +541,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             }
         } else {
             assert(!Vier(x, S));
-            fx = Auswerten<N, false>(x, t, S);
+            fx = AuswertenVon<N, Quer, false>(x, t, S);
             for (int i = 0; i < N; ++i) {
                 va.droh[i] = fx.droh.w[i];
                 va.jetzt[i] = fx.jetzt.w[i];
@@ -487,19 +552,19 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             va.fertig = true;
         }
         fx.jetzt = fx.jetzt & t.spielbar;
-        if (!schritt) fy = Auswerten(y, t, S);
+        if (!schritt) fy = AuswertenVon<N, Quer>(y, t, S);
         fr = rotAm ? fx : fy;
         fg = rotAm ? fy : fx;
     } else {
         // A line of four ends the evaluation before anything else counts.
-        const bool vierR = Vier(rot, S), vierG = Vier(gelb, S);
+        const bool vierR = VierVon<N, Quer>(rot, S), vierG = VierVon<N, Quer>(gelb, S);
         if (vierR || vierG) {
             if (vierR && vierG) return BitBrett::BeideFarben;
             const std::int32_t w = Gewinnwert(halbzug);
             return (vierR ? Rot : Gelb) == amZug ? w : -w;
         }
-        fr = Auswerten(rot, t, S);
-        fg = Auswerten(gelb, t, S);
+        fr = AuswertenVon<N, Quer>(rot, t, S);
+        fg = AuswertenVon<N, Quer>(gelb, t, S);
     }
 
     const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
@@ -571,14 +636,15 @@ namespace {
 
 // The kernel; at the leaves compiled once for either side to move, so
 // that the choices between the colours' masks are made at compile time.
-template <int N, int S0, bool Blatt, typename Aussen>
+template <int N, int S0, bool Blatt, typename Aussen, bool Quer = false>
 ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v,
                                int zelle) {
     if constexpr (Blatt) {
-        if (amZug == Rot) return BitBrettKern::Rechnen<N, S0, true, Rot, Aussen>(b, amZug, oben, halbzug, v, zelle);
-        return BitBrettKern::Rechnen<N, S0, true, Gelb, Aussen>(b, amZug, oben, halbzug, v, zelle);
+        if (amZug == Rot)
+            return BitBrettKern::Rechnen<N, S0, true, Rot, Aussen, Quer>(b, amZug, oben, halbzug, v, zelle);
+        return BitBrettKern::Rechnen<N, S0, true, Gelb, Aussen, Quer>(b, amZug, oben, halbzug, v, zelle);
     } else {
-        return BitBrettKern::Rechnen<N, S0>(b, amZug, oben, halbzug, v);
+        return BitBrettKern::Rechnen<N, S0, false, -1, void, Quer>(b, amZug, oben, halbzug, v);
     }
 }
 
@@ -620,12 +686,13 @@ __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zell
 // And for processors with AVX2 and BMI2 (from 2013 on): three-operand
 // vector logic and shifts by a register's count, which the boards of two
 // words and more use everywhere (fewer instructions by a tenth on 9 x 8, a
-// fifth on 16 x 16). One word gains nothing from them.
+// fifth on 16 x 16). One word takes its four directions as the lanes of
+// one vector instead (AuswertenQuer).
 ZV_AUSSEN(AussenAvx2, __attribute__((target("avx2,bmi,bmi2,popcnt"))))
 template <int N, int S0, bool Blatt>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
                                                                      int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt, AussenAvx2<N, S0>>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<N, S0, Blatt, AussenAvx2<N, S0>, N == 1>(b, amZug, oben, halbzug, v, zelle);
 }
 #endif
 #undef ZV_AUSSEN
@@ -649,8 +716,7 @@ template <bool Blatt>
 BitBrett::Bewerter BitBrett::Waehlen() const {
     return NachGroesse(spalten_, zeilen_, [this]<int N, int S0>() -> Bewerter {
 #if defined(ZV_POPCNT_WAHL)
-        if constexpr (N > 1)
-            if (befehle_ >= Befehle::Avx2) return MitAvx2<N, S0, Blatt>;
+        if (befehle_ >= Befehle::Avx2) return MitAvx2<N, S0, Blatt>;
         if (befehle_ >= Befehle::Popcnt) return MitPopcnt<N, S0, Blatt>;
 #endif
         return Allgemein<N, S0, Blatt>;
