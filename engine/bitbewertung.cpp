@@ -81,11 +81,19 @@ namespace {
 
 // What one colour contributes when no reset intervenes. Computed colour
 // by colour, so that few boards are alive at once.
+// On boards of one or two words the threat cells along the two diagonals
+// are kept apart as well: they tell the resets which scans to search. (On
+// three words and more keeping them cost more than it spared.)
 template <int N>
+constexpr bool Diagonal = N <= 2;
+template <int N, bool MitDiagonalen = Diagonal<N>>
 struct Farbe {
-    Bits<N> droh;          // threat cells along rows and diagonals (occupied ones too)
-    Bits<N> jetzt;         // threat cells, vertical ones included, playable now
-    int terme;             // column values, diagonal pairs and threes
+    Bits<N> droh;   // threat cells along rows and diagonals (occupied ones too)
+    Bits<N> jetzt;  // threat cells, vertical ones included, playable now
+    int terme;      // column values, diagonal pairs and threes
+};
+template <int N>
+struct Farbe<N, true> : Farbe<N, false> {
     Bits<N> drohF, drohL;  // threat cells along the two diagonals
 };
 
@@ -168,9 +176,12 @@ ZV_INLINE Farbe<N> Auswerten(Bits<N> x, const Tafeln<N>& t, int S) {
     const int kH = S, kF = S - 1, kL = S + 1;
     const auto [v, h, r, l] = PaareVon(x, S);
     Farbe<N> f;
-    f.drohF = Drohfelder<+1>(x, r, kF);
-    f.drohL = Drohfelder<-1>(x, l, kL);
-    f.droh = Drohfelder<+1>(x, h, kH) | f.drohF | f.drohL;
+    const Bits<N> drohF = Drohfelder<+1>(x, r, kF), drohL = Drohfelder<-1>(x, l, kL);
+    f.droh = Drohfelder<+1>(x, h, kH) | drohF | drohL;
+    if constexpr (Diagonal<N>) {
+        f.drohF = drohF;
+        f.drohL = drohL;
+    }
     f.jetzt = f.droh | (Bei<-1>(v, 2) & Bei<-1>(x, 3));
     if (MitSpielbar) f.jetzt = f.jetzt & t.spielbar;
     Bits<N> p3, z3, p4, z4;
@@ -360,21 +371,14 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
     // it can play now (its pairs next to that cell are the triggers), so
     // known threat cells spare the search for triggers in the scans
     // without one.
-    const auto hatAusloeser = [&](B droh, B& eins, B& zwei, auto ausloeser) ZV_LAMBDA_INLINE {
-        if constexpr (Diagonalen) {
-            if (!Irgend(droh & t.spielbar)) return false;
-            ausloeser();
-            assert(Irgend(eins | zwei));
-            return true;
-        } else {
-            (void)droh;
-            ausloeser();
-            return Irgend(eins | zwei);
-        }
-    };
-    B eins, zwei;
-    if (hatAusloeser(drohL, eins, zwei,
-                     [&]() ZV_LAMBDA_INLINE { Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei); })) {
+    B eins{}, zwei{};
+    bool hier = !Diagonalen || Irgend(drohL & t.spielbar);
+    if (hier) {
+        Ausloeser<-1>(xAm, Paare<-1>(xAm, kL), t.spielbar, kL, eins, zwei);
+        assert(!Diagonalen || Irgend(eins | zwei));
+        hier = Irgend(eins | zwei);
+    }
+    if (hier) {
         // Diagonals i - j from high to low, each from right to left.
         const int p = Letzter<false>(
             eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q]; });
@@ -388,9 +392,13 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
         B pr3, zr3, pg3, zg3;
         Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
         Diagonalterme<+1>(Paare<+1>(gelb, kF), t.diag3, kF, pg3, zg3);
-        if (hatAusloeser(drohF, eins, zwei, [&]() ZV_LAMBDA_INLINE {
-                Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
-            })) {
+        hier = !Diagonalen || Irgend(drohF & t.spielbar);
+        if (hier) {
+            Ausloeser<+1>(xAm, Paare<+1>(xAm, kF), t.spielbar, kF, eins, zwei);
+            assert(!Diagonalen || Irgend(eins | zwei));
+            hier = Irgend(eins | zwei);
+        }
+        if (hier) {
             // Diagonals i + j from low to high, each from left to right.
             const int p = Letzter<true>(
                 eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q]; });
@@ -535,19 +543,23 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             fx.droh = Laden<N>(va.droh);
             fx.jetzt = Laden<N>(va.jetzt);
             fx.terme = va.terme;
-            if constexpr (!schritt) {
-                fx.drohF = Laden<N>(va.drohF);
-                fx.drohL = Laden<N>(va.drohL);
-            }
+            if constexpr (Diagonal<N>)
+                for (int i = 0; i < N; ++i) {
+                    fx.drohF.w[i] = va.drohF[i];
+                    fx.drohL.w[i] = va.drohL[i];
+                }
         } else {
             assert(!Vier(x, S));
             fx = AuswertenVon<N, Quer, false>(x, t, S);
             for (int i = 0; i < N; ++i) {
                 va.droh[i] = fx.droh.w[i];
                 va.jetzt[i] = fx.jetzt.w[i];
-                va.drohF[i] = fx.drohF.w[i];
-                va.drohL[i] = fx.drohL.w[i];
             }
+            if constexpr (Diagonal<N>)
+                for (int i = 0; i < N; ++i) {
+                    va.drohF[i] = fx.drohF.w[i];
+                    va.drohL[i] = fx.drohL.w[i];
+                }
             va.terme = fx.terme;
             va.fertig = true;
         }
@@ -573,9 +585,11 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         summe = fr.terme - fg.terme;
     } else if constexpr (Blatt && N > 3) {
         summe = Aussen::template Ruecksetzen<Fest>(b, amZug, rot, gelb, t, S);
-    } else {
+    } else if constexpr (Diagonal<N>) {
         const Farbe<N>& fx = rotAm ? fr : fg;
         summe = Ruecksetzen<N, S0, Fest, true>(b, amZug, rot, gelb, t, S, fx.drohF, fx.drohL);
+    } else {
+        summe = Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);
     }
 
     // Parity of the threats that cannot be played yet: per column the
@@ -606,12 +620,9 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         int gegendrohungen = Anzahl(gegen);
         const int doppeldrohungen = Anzahl(gegen & karteF);
         const int nebendrohungen = Anzahl(neben);
-        // What F gets less what O gets, summed in one: 30 per threat in a
-        // favoured row, 15 more with one of its side just above or below,
-        // 15 per other threat of O.
-        int fuerF = 15 * (2 * (hauptdrohungen - gegendrohungen) - nebendrohungen +
-                          Anzahl(haupt & (Bei<-1>(karteF, 1) | Bei<+1>(karteF, 1))) -
-                          Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))));
+        int fuerF = 30 * hauptdrohungen + 15 * Anzahl(haupt & (Bei<-1>(karteF, 1) | Bei<+1>(karteF, 1)));
+        int fuerO =
+            30 * gegendrohungen + 15 * Anzahl(gegen & (Bei<-1>(karteO, 1) | Bei<+1>(karteO, 1))) + 15 * nebendrohungen;
         if (doppeldrohungen > 0) {
             if (gegendrohungen > 1)
                 hauptdrohungen -= doppeldrohungen;
@@ -622,10 +633,10 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         if (d <= -2)
             fuerF += 100 * -d;
         else if (d <= 0)
-            fuerF -= 50 * nebendrohungen;
+            fuerO += 50 * nebendrohungen;
         else
             fuerF += 100 * d;
-        summe += rotF ? fuerF : -fuerF;
+        summe += rotF ? fuerF - fuerO : fuerO - fuerF;
     }
 
     if (summe > Drohwert || summe < -Drohwert) return (summe > 0) == rotAm ? Drohwert : -Drohwert;

@@ -128,9 +128,9 @@ public:
         int terme;
         Worte eigenDroh;  // the moving side's threat cells and terms at the node
         int eigenTerme;
-        // On boards of up to three words: the other side's threat cells
+        // On boards of up to two words: the other side's threat cells
         // along the two diagonals (which scans it resets).
-        Worte drohF, drohL;
+        std::array<std::uint64_t, 2> drohF, drohL;
         bool fertig = false;
         Vorarbeit* oben;  // none when null
         int zug;          // read only with oben
