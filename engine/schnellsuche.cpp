@@ -136,10 +136,12 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 }
 
 // SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
-// nodes of a search are these and their leaves.
+// nodes of a search are these and their leaves. Compiled into the move loop
+// of its parent, which spares a call and the saving of registers per node
+// (3.6 % of the instructions on 7 x 6, 9 x 8 about 8 % faster).
 template <int N, int S0>
-Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
-                                     BitBrett::Vorarbeit* oben, int zug) {
+ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
+                                               BitBrett::Vorarbeit* oben, int zug) {
     const int h = lage.h;
     assert(Halbzug == h && h < TiefsterHalbzug);
     // An entry is opened only after the test for a line, so a node whose
