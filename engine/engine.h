@@ -329,7 +329,7 @@ private:
     // What every node of the fast search does before its moves; true when
     // the node ends there, with its score in wert. ohneReihe: the node is
     // known to have no line of four.
-    template <int N, int S0, bool ObenRegel, bool UeberBlaettern = false>
+    template <int N, int S0, bool UeberBlaettern = false>
     bool EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (eintrag is the

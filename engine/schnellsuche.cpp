@@ -40,18 +40,14 @@ ZV_INLINE Ganzzahl Engine::ReihenWert(int h) {
     return h > beideFarbenBis_ ? static_cast<Ganzzahl>(-Gewinnwert(h)) : BitBewertung();
 }
 
-// As AlphaBetaEinfach begins: the top-row rule, the node's count and its
-// empty principal variation, then the end of the search here, at a leaf,
-// at a line of four or at a stop request. A node right above the leaves
-// (UeberBlaettern) is never a leaf itself: its callers see to that.
-template <int N, int S0, bool ObenRegel, bool UeberBlaettern>
+// As AlphaBetaEinfach begins, after the top-row rule (which the parent
+// applies, see KindOben, and AlphaBetaSchnell at the first node): the
+// node's count and its empty principal variation, then the end of the
+// search here, at a leaf, at a line of four or at a stop request. A node
+// right above the leaves (UeberBlaettern) is never a leaf itself: its
+// callers see to that.
+template <int N, int S0, bool UeberBlaettern>
 ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe) {
-    // The top-row rule: a loss for the stone's side unless it completed a
-    // line, which can only be one that ReiheNachZug looks for.
-    if (ObenRegel && bits_.ObenBelegt<N>()) {
-        wert = static_cast<Ganzzahl>(ReiheNachZug<N, S0>(h) ? -Gewinnwert(h) : Gewinnwert(h));
-        return true;
-    }
     ++Knoten;
     Hauptvariante[h][h] = 0;
     if (!UeberBlaettern && (depth == 0 || h >= TiefsterHalbzug)) {
@@ -86,7 +82,7 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lag
         // is the one the move order reads first.
         ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, platz_,
                                          h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-        if (EndetSofort<N, S0, ObenRegel>(h, depth, wert)) return wert;
+        if (EndetSofort<N, S0>(h, depth, wert)) return wert;
         if constexpr (N > 3) {
             // What the leaves' evaluations of all children share.
             BitBrett::Vorarbeit oben;
@@ -94,7 +90,7 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lag
         }
         return SchnellZuege<N, S0, ObenRegel, true>(alpha, beta, depth, folge, lage);
     }
-    if (EndetSofort<N, S0, ObenRegel>(h, depth, wert)) return wert;
+    if (EndetSofort<N, S0>(h, depth, wert)) return wert;
     SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     return SchnellZuege<N, S0, ObenRegel, false>(alpha, beta, depth, folge, lage);
 }
@@ -157,7 +153,7 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
     // colour only.)
     const bool eintragOffen = hier.eintrag && cache_.Haelt(hier.eintrag, hier.schluessel, AmZug);
     Ganzzahl wert;
-    if (EndetSofort<N, S0, ObenRegel, true>(h, 1, wert, eintragOffen)) return wert;
+    if (EndetSofort<N, S0, true>(h, 1, wert, eintragOffen)) return wert;
     // This node's entry in the cache, as the parent fetched it or found
     // here.
     if (!hier.eintrag && cache_.Aktiv()) {
@@ -230,11 +226,16 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     for (int c = 1; c <= Spalten; ++c)
         if (Hoehe[c] < Zeilen) lage.offen |= platz_[c];
     return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
-        // The top-row rule compiled in or out.
+        // The top-row rule compiled in or out. Below this node it is applied
+        // by the parent (KindOben): a loss for the stone's side unless it
+        // completed a line, which can only be one that ReiheNachZug looks
+        // for.
         const auto suche = [&]<bool ObenRegel>() {
-            return depth == 1 && Halbzug < TiefsterHalbzug
-                       ? SucheUeberBlaettern<N, S0, ObenRegel>(alpha, beta, {}, lage)
-                       : SchnellSuche<N, S0, ObenRegel>(alpha, beta, depth, lage);
+            const int h = Halbzug;
+            if (ObenRegel && bits_.ObenBelegt<N>())
+                return static_cast<Ganzzahl>(ReiheNachZug<N, S0>(h) ? -Gewinnwert(h) : Gewinnwert(h));
+            return depth == 1 && h < TiefsterHalbzug ? SucheUeberBlaettern<N, S0, ObenRegel>(alpha, beta, {}, lage)
+                                                     : SchnellSuche<N, S0, ObenRegel>(alpha, beta, depth, lage);
         };
         return ObenVerliert ? suche.template operator()<true>() : suche.template operator()<false>();
     });
