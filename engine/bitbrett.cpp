@@ -113,14 +113,8 @@ bool BitBrett::Zeigt(const BrettTyp& brett, const Hoehen& hoehe) const {
     return steine[Rot] == steine_[Rot] && steine[Gelb] == steine_[Gelb] && spielbar == spielbar_;
 }
 
-bool BitBrett::ObenBelegt() const {
-    for (int i = 0; i < worte_; ++i)
-        if ((steine_[Rot][i] | steine_[Gelb][i]) & oben_[i]) return true;
-    return false;
-}
-
 bool BitBrett::HatReihe(Zelle farbe) const {
-    // Rare (only at nodes with a stone in the top row), so one generic width.
+    // For tests and set-up only: the search has its own per width.
     const Bits<MaxWorte> s = Laden<MaxWorte>(steine_[farbe]);
     for (int k : {1, stride_, stride_ + 1, stride_ - 1}) {
         const Bits<MaxWorte> paare = s & Runter(s, k);

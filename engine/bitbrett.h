@@ -156,7 +156,14 @@ public:
 
     // A stone in the top row; a line of four of one colour or of either
     // anywhere. What the top-row rule of the search asks at every node.
-    bool ObenBelegt() const;
+    // (N as for Setzen: the fast search asks it at every node, and with the
+    // rule most nodes near the end of a game have such a stone.)
+    template <int N = MaxWorte>
+    bool ObenBelegt() const {
+        std::uint64_t belegt = 0;
+        for (int i = 0; i < N; ++i) belegt |= (steine_[Rot][i] | steine_[Gelb][i]) & oben_[i];
+        return belegt != 0;
+    }
     bool HatReihe(Zelle farbe) const;
     bool HatReihe() const { return HatReihe(Rot) || HatReihe(Gelb); }
 

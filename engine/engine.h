@@ -300,8 +300,9 @@ private:
     Ganzzahl AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     // The fast search (schnellsuche.cpp) for boards of N words and, when
-    // not 0, the stride S0; AlphaBetaSchnell picks the variant for the
-    // mirror's size. SucheUeberBlaettern is its node right above the leaves
+    // not 0, the stride S0, with the top-row rule (ObenRegel, ObenVerliert)
+    // or without; AlphaBetaSchnell picks the variant for the mirror's size
+    // and the rule. SucheUeberBlaettern is its node right above the leaves
     // (depth 1), with its leaves searched in place; hier is the node's key
     // and cache entry when the parent has them. SchnellZuege is the move
     // loop of SchnellSuche in the order folge gives (SchnelleZugfolge or
@@ -314,15 +315,15 @@ private:
         std::int32_t h;       // the ply, Halbzug
         std::uint32_t offen;  // the places (platz_) of the columns with room
     };
-    template <int N, int S0>
+    template <int N, int S0, bool ObenRegel>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage);
-    template <int N, int S0, bool UeberBlaettern, typename Folge>
+    template <int N, int S0, bool ObenRegel, bool UeberBlaettern, typename Folge>
     Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
                           BitBrett::Vorarbeit* oben = nullptr);
     // oben and zug: on boards of four words and more, the parent's
     // Vorarbeit, shared by its children, and the cell of its stone that led
     // here (see BitBrett::Vorarbeit).
-    template <int N, int S0>
+    template <int N, int S0, bool ObenRegel>
     Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
                                  BitBrett::Vorarbeit* oben = nullptr, int zug = 0);
     // What every node of the fast search does before its moves; true when
@@ -333,11 +334,12 @@ private:
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (eintrag is the
     // parent's cache entry, or null; vorarbeit the parent's, shared by its
-    // leaves), BlattOben one that the top-row rule ends.
-    template <int N, int S0>
+    // leaves). KindOben: any child of the fast search that the top-row rule
+    // ends, leaf or not.
+    template <int N, int S0, bool ObenRegel>
     Ganzzahl Blatt(int c, int h, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit);
     template <int N, int S0>
-    Ganzzahl BlattOben(int c, int h);
+    Ganzzahl KindOben(int c, int h);
     // Whether the move that led to this node made a line of four.
     template <int N, int S0>
     bool ReiheNachZug(int h) const;

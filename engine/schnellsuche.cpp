@@ -40,16 +40,14 @@ ZV_INLINE Ganzzahl Engine::ReihenWert(int h) {
     return h > beideFarbenBis_ ? static_cast<Ganzzahl>(-Gewinnwert(h)) : BitBewertung();
 }
 
-// As AlphaBetaEinfach begins: the top-row rule, the node's count and its
-// empty principal variation, then the end of the search here, at a leaf,
-// at a line of four or at a stop request. A node right above the leaves
-// (UeberBlaettern) is never a leaf itself: its callers see to that.
+// As AlphaBetaEinfach begins, after the top-row rule (which the parent
+// applies, see KindOben, and AlphaBetaSchnell at the first node): the
+// node's count and its empty principal variation, then the end of the
+// search here, at a leaf, at a line of four or at a stop request. A node
+// right above the leaves (UeberBlaettern) is never a leaf itself: its
+// callers see to that.
 template <int N, int S0, bool UeberBlaettern>
 ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe) {
-    if (ObenVerliert && bits_.ObenBelegt()) {
-        wert = static_cast<Ganzzahl>(bits_.HatReihe() ? -Gewinnwert(h) : Gewinnwert(h));
-        return true;
-    }
     ++Knoten;
     Hauptvariante[h][h] = 0;
     if (!UeberBlaettern && (depth == 0 || h >= TiefsterHalbzug)) {
@@ -72,7 +70,7 @@ ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool o
     return false;
 }
 
-template <int N, int S0>
+template <int N, int S0, bool ObenRegel>
 Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage) {
     const int h = lage.h;
     assert(Halbzug == h);
@@ -88,36 +86,41 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lag
         if constexpr (N > 3) {
             // What the leaves' evaluations of all children share.
             BitBrett::Vorarbeit oben;
-            return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage, &oben);
+            return SchnellZuege<N, S0, ObenRegel, true>(alpha, beta, depth, folge, lage, &oben);
         }
-        return SchnellZuege<N, S0, true>(alpha, beta, depth, folge, lage);
+        return SchnellZuege<N, S0, ObenRegel, true>(alpha, beta, depth, folge, lage);
     }
     if (EndetSofort<N, S0>(h, depth, wert)) return wert;
     SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    return SchnellZuege<N, S0, false>(alpha, beta, depth, folge, lage);
+    return SchnellZuege<N, S0, ObenRegel, false>(alpha, beta, depth, folge, lage);
 }
 
 // The moves of SchnellSuche in the order folge gives; with UeberBlaettern
 // the children are the nodes right above the leaves, each handed its key
-// and cache entry.
-template <int N, int S0, bool UeberBlaettern, typename Folge>
+// and cache entry. A child with a stone in the top row is decided here
+// (KindOben), without make, unmake and call.
+template <int N, int S0, bool ObenRegel, bool UeberBlaettern, typename Folge>
 ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
                                         BitBrett::Vorarbeit* oben) {
     const int h = lage.h;
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
-        const int zelle = N > 3 ? FreieZelle<S0, N>(c) : 0;
-        const std::uint64_t p = Setze<N, S0, false>(c);
-        const Lage kind{h + 1, VollNach<N, S0>(c, p) ? lage.offen & ~platz_[c] : lage.offen};
         Ganzzahl v;
-        if constexpr (UeberBlaettern && N > 3)
-            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind, oben, zelle);
-        else if constexpr (UeberBlaettern)
-            v = Kind<&Engine::SucheUeberBlaettern<N, S0>>(alpha, beta, folge.Platz(), kind, nullptr, 0);
-        else
-            v = Kind<&Engine::SchnellSuche<N, S0>>(alpha, beta, depth - 1, kind);
-        Nimm<N, S0, false>(c, p);
+        if (ObenRegel && ObenNaechster<N, S0>(c)) {
+            v = KindOben<N, S0>(c, h);
+        } else {
+            const int zelle = N > 3 ? FreieZelle<S0, N>(c) : 0;
+            const std::uint64_t p = Setze<N, S0, false>(c);
+            const Lage kind{h + 1, VollNach<N, S0>(c, p) ? lage.offen & ~platz_[c] : lage.offen};
+            if constexpr (UeberBlaettern && N > 3)
+                v = Kind<&Engine::SucheUeberBlaettern<N, S0, ObenRegel>>(alpha, beta, folge.Platz(), kind, oben, zelle);
+            else if constexpr (UeberBlaettern)
+                v = Kind<&Engine::SucheUeberBlaettern<N, S0, ObenRegel>>(alpha, beta, folge.Platz(), kind, nullptr, 0);
+            else
+                v = Kind<&Engine::SchnellSuche<N, S0, ObenRegel>>(alpha, beta, depth - 1, kind);
+            Nimm<N, S0, false>(c, p);
+        }
         // AlphaBetaEinfach's tests in another order: best never exceeds
         // alpha, so a move above alpha is above best too, and best takes its
         // maximum without a branch.
@@ -136,10 +139,12 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 }
 
 // SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
-// nodes of a search are these and their leaves.
-template <int N, int S0>
-Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
-                                     BitBrett::Vorarbeit* oben, int zug) {
+// nodes of a search are these and their leaves. Compiled into the move loop
+// of its parent, which spares a call and the saving of registers per node
+// (3.6 % of the instructions on 7 x 6, 9 x 8 about 8 % faster).
+template <int N, int S0, bool ObenRegel>
+ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
+                                               BitBrett::Vorarbeit* oben, int zug) {
     const int h = lage.h;
     assert(Halbzug == h && h < TiefsterHalbzug);
     // An entry is opened only after the test for a line, so a node whose
@@ -169,8 +174,8 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
     while (c) {
         // This node has no stone in the top row, so the leaf has one
         // exactly when this stone goes there.
-        const bool oben = ObenVerliert && ObenNaechster<N, S0>(c);
-        const Ganzzahl v = oben ? BlattOben<N, S0>(c, h) : Blatt<N, S0>(c, h, hier.eintrag, vorarbeit);
+        const bool oben = ObenRegel && ObenNaechster<N, S0>(c);
+        const Ganzzahl v = oben ? KindOben<N, S0>(c, h) : Blatt<N, S0, ObenRegel>(c, h, hier.eintrag, vorarbeit);
         best = std::max(best, v);  // as in SchnellZuege
         if (v > alpha) {
             KopiereHVarBlatt(c, oben, h);
@@ -190,13 +195,12 @@ Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungsca
 // it, so Brett, Hoehe and the side to move stay as they are. The parent has
 // no line, so the leaf has one only through this stone; the leaves of one
 // parent share the work on the other side's stones (vorarbeit).
-template <int N, int S0>
+template <int N, int S0, bool ObenRegel>
 ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit) {
     const int hk = h + 1;
     Ganzzahl w;
     if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
-        w = static_cast<Ganzzahl>(
-            bits_.BewertenBlatt(Gegner(AmZug), ObenVerliert, hk, vorarbeit, FreieZelle<S0, N>(c)));
+        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenRegel, hk, vorarbeit, FreieZelle<S0, N>(c)));
         if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
     }
     ++Knoten;  // told of with the next node
@@ -204,15 +208,15 @@ ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, std::uint64_t* eintrag, BitBrett:
     return static_cast<Ganzzahl>(-w);
 }
 
-// The leaf after a stone in the top row: the top-row rule ends it before
+// The child after a stone in the top row: the top-row rule ends it before
 // it is counted, a loss for the stone's side unless the stone completed a
-// line.
+// line; it leaves its row of the principal variation as it was. This node
+// has neither a line nor a stone in the top row (it would have ended), so
+// the stone is the only one there, and a line can only be the stone's.
 template <int N, int S0>
-ZV_INLINE Ganzzahl Engine::BlattOben(int c, int h) {
+ZV_INLINE Ganzzahl Engine::KindOben(int c, int h) {
     const int hk = h + 1;
-    bits_.Setzen<N, S0>(c, Zeilen, AmZug);
-    const bool reihe = vierer::HatFarbe<N, S0>(bits_, AmZug);
-    bits_.Entfernen<N, S0>(c, Zeilen, AmZug);
+    const bool reihe = vierer::HatFarbeMit<N, S0>(bits_, AmZug, FreieZelle<S0, N>(c));
     return static_cast<Ganzzahl>(reihe ? Gewinnwert(hk) : -Gewinnwert(hk));
 }
 
@@ -222,8 +226,18 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     for (int c = 1; c <= Spalten; ++c)
         if (Hoehe[c] < Zeilen) lage.offen |= platz_[c];
     return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
-        return depth == 1 && Halbzug < TiefsterHalbzug ? SucheUeberBlaettern<N, S0>(alpha, beta, {}, lage)
-                                                       : SchnellSuche<N, S0>(alpha, beta, depth, lage);
+        // The top-row rule compiled in or out. Below this node it is applied
+        // by the parent (KindOben): a loss for the stone's side unless it
+        // completed a line, which can only be one that ReiheNachZug looks
+        // for.
+        const auto suche = [&]<bool ObenRegel>() {
+            const int h = Halbzug;
+            if (ObenRegel && bits_.ObenBelegt<N>())
+                return static_cast<Ganzzahl>(ReiheNachZug<N, S0>(h) ? -Gewinnwert(h) : Gewinnwert(h));
+            return depth == 1 && h < TiefsterHalbzug ? SucheUeberBlaettern<N, S0, ObenRegel>(alpha, beta, {}, lage)
+                                                     : SchnellSuche<N, S0, ObenRegel>(alpha, beta, depth, lage);
+        };
+        return ObenVerliert ? suche.template operator()<true>() : suche.template operator()<false>();
     });
 }
 

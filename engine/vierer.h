@@ -21,13 +21,26 @@ ZV_INLINE Bits<N> Anfaenge(Bits<N> x, int k) {
     return paare & Runter(paare, 2 * k);
 }
 
+// Four stones of x in a row anywhere, with the stride s.
+template <int N>
+ZV_INLINE bool Vier(Bits<N> x, int s) {
+    return Irgend(Anfaenge(x, 1) | Anfaenge(x, s) | Anfaenge(x, s + 1) | Anfaenge(x, s - 1));
+}
+
 // S0: the stride when known at compile time, else 0. One colour's four,
 // and either colour's.
 template <int N, int S0>
 ZV_INLINE bool HatFarbe(const BitBrett& b, Zelle farbe) {
-    const int s = Stride<S0>(b.Zeilen() + 1);
-    const Bits<N> x = Laden<N>(b.Steine(farbe));
-    return Irgend(Anfaenge(x, 1) | Anfaenge(x, s) | Anfaenge(x, s + 1) | Anfaenge(x, s - 1));
+    return Vier(Laden<N>(b.Steine(farbe)), Stride<S0>(b.Zeilen() + 1));
+}
+
+// One colour's four with one stone more, in the cell `zelle` (bit number),
+// added in registers only.
+template <int N, int S0>
+ZV_INLINE bool HatFarbeMit(const BitBrett& b, Zelle farbe, int zelle) {
+    Bits<N> x = Laden<N>(b.Steine(farbe));
+    x.w[N == 1 ? 0 : zelle >> 6] |= std::uint64_t{1} << (zelle & 63);
+    return Vier(x, Stride<S0>(b.Zeilen() + 1));
 }
 
 template <int N, int S0>

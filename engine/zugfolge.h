@@ -35,18 +35,22 @@ public:
         const std::uint32_t b1 = platz[hvar] & offen;
         const std::uint32_t b2 = platz[killer1] & offen & ~b1;
         const std::uint32_t b3 = platz[killer2] & offen & ~(b1 | b2);
-        vorn_[0] = static_cast<std::uint8_t>(hvar);
-        vornAnzahl_ = b1 != 0;
-        vorn_[vornAnzahl_] = static_cast<std::uint8_t>(killer1);
-        vornAnzahl_ += b2 != 0;
-        vorn_[vornAnzahl_] = static_cast<std::uint8_t>(killer2);
-        vornAnzahl_ += b3 != 0;
+        // The bonus columns as a queue of bytes, the next one lowest: one
+        // register, where an array with a count and a position lived on the
+        // stack.
+        std::uint32_t vorn = b3 ? static_cast<std::uint32_t>(killer2) : 0;
+        vorn = b2 ? vorn << 8 | static_cast<std::uint32_t>(killer1) : vorn;
+        vorn_ = b1 ? vorn << 8 | static_cast<std::uint32_t>(hvar) : vorn;
         rest_ = offen & ~(b1 | b2 | b3);
     }
 
     // The next column to search; 0 when none is left.
     int Naechste() {
-        if (vornPos_ < vornAnzahl_) return vorn_[vornPos_++];
+        if (vorn_) {
+            const int c = static_cast<int>(vorn_ & 0xff);
+            vorn_ >>= 8;
+            return c;
+        }
         if (!rest_) return 0;
         const int c = wertfolge_[std::countr_zero(rest_)];
         rest_ &= rest_ - 1;
@@ -56,8 +60,7 @@ public:
 private:
     const std::array<std::uint8_t, MaxSpalten>& wertfolge_;
     std::uint32_t rest_ = 0;
-    std::uint8_t vorn_[3];
-    int vornAnzahl_ = 0, vornPos_ = 0;
+    std::uint32_t vorn_ = 0;
 };
 
 // The move order of a node whose children are the nodes right above the
