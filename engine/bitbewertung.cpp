@@ -79,13 +79,14 @@ struct BitBrettKern {
 
 namespace {
 
-// What one colour contributes when no reset intervenes. Computed colour
-// by colour, so that few boards are alive at once.
 // On boards of one or two words the threat cells along the two diagonals
 // are kept apart as well: they tell the resets which scans to search. (On
 // three words and more keeping them cost more than it spared.)
 template <int N>
 constexpr bool Diagonal = N <= 2;
+
+// What one colour contributes when no reset intervenes. Computed colour
+// by colour, so that few boards are alive at once.
 template <int N, bool MitDiagonalen = Diagonal<N>>
 struct Farbe {
     Bits<N> droh;   // threat cells along rows and diagonals (occupied ones too)
