@@ -153,22 +153,27 @@ public:
         if (!Haelt(eintrag, k, amZug)) Uebernehmen(eintrag, k, amZug);
     }
 
-    // The score of the leaf after a stone in column c (1..16) of an open
-    // entry, if it is known, and entering it.
+    // The leaf scores of an open entry, as its node reads and writes them
+    // (null without an entry): the field of column c starts at byte 2 * c,
+    // so each leaf finds its field in one step.
     template <int N>
-    static bool Lesen(const std::uint64_t* eintrag, int c, Ganzzahl& wert) {
-        assert(eintrag[N] != 0 && "an open entry");
+    static unsigned char* Felder(std::uint64_t* eintrag) {
+        assert(!eintrag || eintrag[N] != 0 && "an open entry");
+        return eintrag ? reinterpret_cast<unsigned char*>(eintrag + N + 1) - 2 : nullptr;
+    }
+    // The score of the leaf after a stone in column c (1..16), if it is
+    // known, and entering it.
+    static bool Lesen(const unsigned char* felder, int c, Ganzzahl& wert) {
         assert(c >= 1 && c <= MaxSpalten);
-        const std::uint16_t roh = Feld<N>(eintrag, c);
+        std::uint16_t roh;
+        std::memcpy(&roh, felder + 2 * c, sizeof roh);
         wert = static_cast<Ganzzahl>(static_cast<std::int16_t>(roh));
         return roh != Unbekannt;
     }
-    template <int N>
-    static void Schreiben(std::uint64_t* eintrag, int c, Ganzzahl wert) {
-        assert(eintrag[N] != 0 && "an open entry");
+    static void Schreiben(unsigned char* felder, int c, Ganzzahl wert) {
         assert(c >= 1 && c <= MaxSpalten && wert > -Unendlich && wert < Unendlich);
         const auto roh = static_cast<std::uint16_t>(static_cast<std::int16_t>(wert));
-        std::memcpy(reinterpret_cast<unsigned char*>(eintrag + N + 1) + 2 * (c - 1), &roh, sizeof roh);
+        std::memcpy(felder + 2 * c, &roh, sizeof roh);
     }
 
 private:
@@ -184,13 +189,6 @@ private:
     //     word 3    ... in column 5, 6, 7; one field unused
     static constexpr std::uint16_t Unbekannt = 0x8000;
     static constexpr std::uint64_t AlleUnbekannt = 0x8000800080008000ull;
-
-    template <int N>
-    static std::uint16_t Feld(const std::uint64_t* eintrag, int c) {
-        std::uint16_t roh;
-        std::memcpy(&roh, reinterpret_cast<const unsigned char*>(eintrag + N + 1) + 2 * (c - 1), sizeof roh);
-        return roh;
-    }
 
     void Groesse(const BitBrett& b);
     void Leeren();

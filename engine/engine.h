@@ -332,12 +332,12 @@ private:
     template <int N, int S0, bool UeberBlaettern = false>
     bool EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
-    // seen from their parent: Blatt an ordinary one (eintrag is the
-    // parent's cache entry, or null; vorarbeit the parent's, shared by its
-    // leaves). KindOben: any child of the fast search that the top-row rule
+    // seen from their parent: Blatt an ordinary one (felder are the leaf
+    // scores of the parent's cache entry, or null; vorarbeit the parent's,
+    // shared by its leaves). KindOben: any child of the fast search that the top-row rule
     // ends, leaf or not.
     template <int N, int S0, bool ObenRegel>
-    Ganzzahl Blatt(int c, int h, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit);
+    Ganzzahl Blatt(int c, int h, unsigned char* felder, BitBrett::Vorarbeit& vorarbeit);
     template <int N, int S0>
     Ganzzahl KindOben(int c, int h);
     // Whether the move that led to this node made a line of four.

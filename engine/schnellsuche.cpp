@@ -163,6 +163,7 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
         cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
     }
 
+    unsigned char* const felder = Bewertungscache::Felder<N>(hier.eintrag);
     SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneOben{}};  // what the leaves' evaluations share
     if constexpr (N > 3) {
@@ -175,7 +176,7 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
         // This node has no stone in the top row, so the leaf has one
         // exactly when this stone goes there.
         const bool oben = ObenRegel && ObenNaechster<N, S0>(c);
-        const Ganzzahl v = oben ? KindOben<N, S0>(c, h) : Blatt<N, S0, ObenRegel>(c, h, hier.eintrag, vorarbeit);
+        const Ganzzahl v = oben ? KindOben<N, S0>(c, h) : Blatt<N, S0, ObenRegel>(c, h, felder, vorarbeit);
         best = std::max(best, v);  // as in SchnellZuege
         if (v > alpha) {
             KopiereHVarBlatt(c, oben, h);
@@ -196,12 +197,12 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
 // no line, so the leaf has one only through this stone; the leaves of one
 // parent share the work on the other side's stones (vorarbeit).
 template <int N, int S0, bool ObenRegel>
-ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, std::uint64_t* eintrag, BitBrett::Vorarbeit& vorarbeit) {
+ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, unsigned char* felder, BitBrett::Vorarbeit& vorarbeit) {
     const int hk = h + 1;
     Ganzzahl w;
-    if (!eintrag || !Bewertungscache::Lesen<N>(eintrag, c, w)) {
+    if (!felder || !Bewertungscache::Lesen(felder, c, w)) {
         w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenRegel, hk, vorarbeit, FreieZelle<S0, N>(c)));
-        if (eintrag) Bewertungscache::Schreiben<N>(eintrag, c, w);
+        if (felder) Bewertungscache::Schreiben(felder, c, w);
     }
     ++Knoten;  // told of with the next node
     Hauptvariante[hk][hk] = 0;
