@@ -123,8 +123,8 @@ constexpr Konstanten KonstantenVon(Masse m) {
             if (r == 1) k.unten |= b;
             if (wert & 1) k.wert1 |= b;
             if (wert & 2) k.wert2 |= b;
-            if (c + r >= 5 && c + r <= spalten + zeilen - 3) k.diag3 |= b;
-            if (c - r >= 4 - zeilen && c - r <= spalten - 4) k.diag4 |= b;
+            if (BitBrett::AufDiag3(c, r, spalten, zeilen)) k.diag3 |= b;
+            if (BitBrett::AufDiag4(c, r, spalten, zeilen)) k.diag4 |= b;
             for (int o = 0; o < 2; ++o)
                 if ((r % 2 != 0) == ParitaetsBevorzugung(spalten, zeilen, o == 1).ungeradeZeilen) k.gunst[o] |= b;
         }

@@ -48,9 +48,8 @@ void BitBrett::Tabellen(int spalten, int zeilen) {
             if (r == zeilen) setze(oben_, b);
             if (wert & 1) setze(wert1_, b);
             if (wert & 2) setze(wert2_, b);
-            // Diagonals of at least four cells are the ones the scans walk.
-            if (c + r >= 5 && c + r <= spalten + zeilen - 3) setze(diag3_, b);
-            if (c - r >= 4 - zeilen && c - r <= spalten - 4) setze(diag4_, b);
+            if (AufDiag3(c, r, spalten, zeilen)) setze(diag3_, b);
+            if (AufDiag4(c, r, spalten, zeilen)) setze(diag4_, b);
             setze(zeile_[r], b);
             setze(anti_[c + r], b);
             setze(diag_[c - r + 16], b);

@@ -167,6 +167,16 @@ public:
     bool HatReihe(Zelle farbe) const;
     bool HatReihe() const { return HatReihe(Rot) || HatReihe(Gelb); }
 
+    // Whether cell (c, r) lies on a diagonal of at least four cells, the
+    // ones the evaluation's scans walk: of constant c + r (AufDiag3) or
+    // c - r (AufDiag4).
+    static constexpr bool AufDiag3(int c, int r, int spalten, int zeilen) {
+        return c + r >= 5 && c + r <= spalten + zeilen - 3;
+    }
+    static constexpr bool AufDiag4(int c, int r, int spalten, int zeilen) {
+        return c - r >= 4 - zeilen && c - r <= spalten - 4;
+    }
+
     int Spalten() const { return spalten_; }
     int Zeilen() const { return zeilen_; }
     // Stones of one colour, and the lowest empty cell of every column with

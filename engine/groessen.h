@@ -31,9 +31,10 @@ constexpr Masse FesteGroesse() {
 // what it returns.
 template <typename F>
 inline decltype(auto) NachGroesse(int spalten, int zeilen, F&& f) {
-    if (spalten == 7 && zeilen == 6) return f.template operator()<1, 7>();
-    if (spalten == 9 && zeilen == 8) return f.template operator()<2, 9>();
-    if (spalten == 7 && zeilen == 7) return f.template operator()<1, 8>();
+    const auto ist = [&](Masse m) { return spalten == m.spalten && zeilen == m.zeilen; };
+    if (ist(FesteGroesse<1, 7>())) return f.template operator()<1, 7>();
+    if (ist(FesteGroesse<2, 9>())) return f.template operator()<2, 9>();
+    if (ist(FesteGroesse<1, 8>())) return f.template operator()<1, 8>();
     switch ((spalten * (zeilen + 1) + 63) / 64) {
     case 1: return f.template operator()<1, 0>();
     case 2: return f.template operator()<2, 0>();
