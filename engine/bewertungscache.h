@@ -158,7 +158,7 @@ public:
     // so each leaf finds its field in one step.
     template <int N>
     static unsigned char* Felder(std::uint64_t* eintrag) {
-        assert(!eintrag || eintrag[N] != 0 && "an open entry");
+        assert((!eintrag || eintrag[N] != 0) && "an open entry");
         return eintrag ? reinterpret_cast<unsigned char*>(eintrag + N + 1) - 2 : nullptr;
     }
     // The score of the leaf after a stone in column c (1..16), if it is
