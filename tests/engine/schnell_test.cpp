@@ -207,6 +207,22 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
     // stone more of the side to move, each leaf evaluated with the work
     // shared among them. The search asks only at a node without a line.
     if (e.PruefeReihen(false)) return;
+    // The leaf after a stone in column c played through the move list's
+    // entry `platz`: its plain score, its side to move, and the cell the
+    // mirror's node puts the stone in.
+    struct Blatt {
+        int einfach;
+        Zelle am;
+        int zelle;
+    };
+    const auto blattNach = [&e](int platz, int c) {
+        e.Zugliste[platz].Spalte = static_cast<std::uint8_t>(c);
+        e.ZugAusfuehren(platz);
+        const int einfach = e.Stellungsbewertung();
+        const Zelle am = e.AmZug;
+        e.ZugZuruecknehmen(platz);
+        return Blatt{einfach, am, (c - 1) * (e.Zeilen + 1) + e.Hoehe[c]};
+    };
     for (bool oben : {false, true})
         for (Zelle am : {Rot, Gelb}) {
             e.ObenVerliert = oben;
@@ -215,13 +231,8 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
                 if (e.Hoehe[c] >= e.Zeilen) continue;
                 e.AmZug = am;
                 e.Halbzug = static_cast<Ganzzahl>(halbzug);
-                e.Zugliste[1000].Spalte = static_cast<std::uint8_t>(c);
-                e.ZugAusfuehren(1000);
-                const int einfach = e.Stellungsbewertung();
-                const Zelle amBlatt = e.AmZug;
-                e.ZugZuruecknehmen(1000);
                 // The mirror holds the node; the leaf's stone goes in its cell.
-                const int zelle = (c - 1) * (e.Zeilen + 1) + e.Hoehe[c];
+                const auto [einfach, amBlatt, zelle] = blattNach(1000, c);
                 const int blatt = e.Bits().BewertenBlatt(amBlatt, oben, halbzug + 1, vorarbeit, zelle);
                 ++st.vergleiche;
                 if (einfach != blatt && ++st.fehler <= 5)
@@ -251,12 +262,7 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
             vorarbeit.zug = zug;
             for (int d = 1; d <= e.Spalten && !e.PruefeReihen(false); ++d) {
                 if (e.Hoehe[d] >= e.Zeilen) continue;
-                e.Zugliste[999].Spalte = static_cast<std::uint8_t>(d);
-                e.ZugAusfuehren(999);
-                const int einfach = e.Stellungsbewertung();
-                const Zelle amBlatt = e.AmZug;
-                e.ZugZuruecknehmen(999);
-                const int zelle = (d - 1) * (e.Zeilen + 1) + e.Hoehe[d];
+                const auto [einfach, amBlatt, zelle] = blattNach(999, d);
                 const int blatt = e.Bits().BewertenBlatt(amBlatt, e.ObenVerliert, halbzug + 2, vorarbeit, zelle);
                 ++st.vergleiche;
                 if (einfach != blatt && ++st.fehler <= 5)
