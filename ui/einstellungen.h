@@ -54,7 +54,8 @@ Einstellungen LiesEinstellungen(const QString& pfad);
 // owner and mode, and then renamed over it, so a reader sees the old or the
 // new file whole; on any failure the old file stays as it was. A link to a
 // regular file is written through; a link to anything else, a FIFO, a
-// device or a folder is never written. Returns an empty string, or the
+// device or a folder is never written. A file in UTF-16 stays in UTF-16
+// (see IniText). Returns an empty string, or the
 // message "Kann nicht nach <pfad> schreiben.". Not for several threads at
 // once: a file-size limit signal is ignored while it writes.
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e);

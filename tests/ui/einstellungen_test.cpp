@@ -279,6 +279,108 @@ TEST(SettingsFile, BadFilesAreReadSafelyAndWrittenCleanly) {
     }
 }
 
+// --- UTF-16 ---------------------------------------------------------------
+
+namespace {
+
+// A text of code units as a file with its byte-order mark.
+std::string Utf16Datei(std::u16string_view text, bool gross) {
+    std::string datei = gross ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : text) {
+        const char hoch = static_cast<char>(u >> 8), tief = static_cast<char>(u & 0xFF);
+        datei += gross ? hoch : tief;
+        datei += gross ? tief : hoch;
+    }
+    return datei;
+}
+
+std::u16string Breit(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+}  // namespace
+
+// A file saved as "Unicode" by a Windows editor, in either byte order: our
+// values are read, and written in the file's encoding in place of the old
+// ones, values of one and of two digits alike; every other code unit stays.
+TEST(SettingsFile, Utf16FileIsReadAndWrittenInItsOwnEncoding) {
+    const std::u16string vorher =
+        u"; Einstellungen f\u00fcr Zorvan \u2014 \U0001F3B2\r\n[Fenster]\r\nTitel = Vier in einer Reihe "
+        u"\u263A\r\n\r\n[Optionen]\r\nStufe = 7\r\nTon=2\r\n; eigene Zeile \u00e4\u00f6\u00fc\r\nFarbe=gr\u00fcn\r\n"
+        u"\r\n[Andere]\r\ny = 2\r\n";
+    const auto nachher = [](const Einstellungen& e) {
+        const auto z = [](long wert) { return Breit(std::to_string(wert)); };
+        return u"; Einstellungen f\u00fcr Zorvan \u2014 \U0001F3B2\r\n[Fenster]\r\nTitel = Vier in einer Reihe "
+               u"\u263A\r\n\r\n[Optionen]\r\nStufe = " +
+               z(e.Stufe) + u"\r\nTon=" + z(e.Ton) + u"\r\n; eigene Zeile \u00e4\u00f6\u00fc\r\nFarbe=gr\u00fcn\r\n" +
+               u"Spalten=" + z(e.Spalten) + u"\r\nZeilen=" + z(e.Zeilen) + u"\r\nObenVerliert=" + z(e.ObenVerliert) +
+               u"\r\nAutoantwort=" + z(e.Autoantwort) + u"\r\n\r\n[Andere]\r\ny = 2\r\n";
+    };
+    const Einstellungen werte[] = {Beispiel, {16, 16, 10, true, false, false}, {7, 6, 12, false, true, true}};
+    Einstellungen gelesen;
+    gelesen.Stufe = 7;
+    gelesen.Ton = true;
+
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    for (const bool gross : {false, true}) {
+        for (const Einstellungen& e : werte) {
+            SCOPED_TRACE(std::string(gross ? "big-endian, level " : "little-endian, level ") + std::to_string(e.Stufe));
+            Schreibe(pfad, Utf16Datei(vorher, gross));
+            ErwarteGleich(LiesEinstellungen(pfad), gelesen);
+            ASSERT_EQ(SchreibeEinstellungen(pfad, e), "");
+            EXPECT_EQ(Inhalt(pfad), Utf16Datei(nachher(e), gross));
+            ErwarteGleich(LiesEinstellungen(pfad), e);
+            ASSERT_EQ(SchreibeEinstellungen(pfad, e), "");
+            EXPECT_EQ(Inhalt(pfad), Utf16Datei(nachher(e), gross)) << "a second write changes nothing";
+        }
+    }
+}
+
+// Code units that are no text, a NUL, an odd last byte: all kept as they
+// were, since a UTF-16 file is never written as anything else.
+TEST(SettingsFile, Utf16FileKeepsCodeUnitsThatAreNoText) {
+    const std::u16string alt =
+        u"[Optionen]\r\nSpalten=4\r\nZeilen=4\r\nStufe=7\r\nObenVerliert=1\r\nTon=0\r\n"
+        u"Autoantwort=0\r\n";
+    const std::u16string neu =
+        u"[Optionen]\r\nSpalten=9\r\nZeilen=8\r\nStufe=5\r\nObenVerliert=0\r\nTon=1\r\n"
+        u"Autoantwort=1\r\n";
+    const std::u16string leer = u"[Optionen]\nSpalten=9\nZeilen=8\nStufe=5\nObenVerliert=0\nTon=1\nAutoantwort=1\n";
+    const Einstellungen gelesen{4, 4, 7, true, false, false};
+    struct Fall {
+        const char* name;
+        std::u16string vorher, nachher;
+        std::string ueber;  // an odd last byte
+        Einstellungen gelesen;
+    };
+    const std::vector<Fall> faelle = {
+        {"an unpaired high surrogate", u"; \xD83D allein\r\n" + alt, u"; \xD83D allein\r\n" + neu, "", gelesen},
+        {"an unpaired low surrogate", u"; \xDE00\r\n" + alt, u"; \xDE00\r\n" + neu, "", gelesen},
+        {"a pair the wrong way round", alt + u"[B]\r\nx=\xDE00\xD83D\r\n", neu + u"[B]\r\nx=\xDE00\xD83D\r\n", "",
+         gelesen},
+        {"a high surrogate last", alt + u"[B]\r\nx=\xD83D", neu + u"[B]\r\nx=\xD83D", "", gelesen},
+        {"noncharacters", u"; \xFFFE\xFFFF\r\n" + alt, u"; \xFFFE\xFFFF\r\n" + neu, "", gelesen},
+        {"a second mark", u"\xFEFF" + alt, u"\xFEFF" + neu, "", gelesen},
+        {"a NUL ends what is read", alt + u"\0[Optionen]\r\nStufe=9\r\n"s, neu + u"\0[Optionen]\r\nStufe=9\r\n"s, "",
+         gelesen},
+        {"an odd last byte", alt, neu, "\x41", gelesen},
+        {"an odd last byte after a surrogate", alt + u"\xD83D", neu + u"\xD83D", "\xDE", gelesen},
+        {"only the mark", u"", leer, "", {}},
+        {"only the mark and an odd byte", u"", leer, "\x0A", {}},
+        {"a NUL at once", u"\0"s, leer + u"\0"s, "", {}},
+    };
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    for (const bool gross : {false, true}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(gross ? "big-endian: " : "little-endian: ") + f.name);
+            Schreibe(pfad, Utf16Datei(f.vorher, gross) + f.ueber);
+            ErwarteGleich(LiesEinstellungen(pfad), f.gelesen);
+            ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
+            EXPECT_EQ(Inhalt(pfad), Utf16Datei(f.nachher, gross) + f.ueber);
+        }
+    }
+}
+
 // --- Faults ---------------------------------------------------------------
 
 namespace {
