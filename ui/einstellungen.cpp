@@ -118,6 +118,8 @@ bool Ersetze(const std::string& ziel, const Einstellungen& e) {
         vorher = std::move(*gelesen);
     }
     const std::string neu = EinstellungenEinfuegen(vorher, e);
+    // A file this write made too large would never be read again.
+    if (static_cast<long long>(neu.size()) > GroessteEinstellungsDatei) return false;
 
     const std::size_t schnitt = ziel.find_last_of('/');
     const std::string ordner = ziel.substr(0, schnitt == 0 ? 1 : schnitt);

@@ -41,7 +41,9 @@ QString EinstellungsDatei(const QString& programmPfad);
 // The marker `cmake --install` puts into the prefix, relative to bin/.
 extern const char* const Installationsmarke;
 
-// A file larger than this is not read, and not overwritten.
+// A file larger than this is not read, and not overwritten; a write whose
+// result would be larger is refused. Bytes of the file as stored, in UTF-16
+// as in any other encoding.
 constexpr long long GroessteEinstellungsDatei = 1 << 20;
 
 // Stufe, ObenVerliert, Ton and Autoantwort from the file; a missing,

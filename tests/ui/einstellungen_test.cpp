@@ -654,6 +654,47 @@ TEST(SettingsFile, AFileSizeLimitFailsTheWriteWithoutTheSignal) { ImKind(Groesse
 TEST(SettingsFile, AFullDiskKeepsTheOldFileWhole) { ImKind(PlatteVoll); }
 TEST(SettingsFile, AFullDiskAtCloseShowsTheBoxAndTheProgramCloses) { ImKind(FensterBeiVollerPlatte); }
 
+// A write never makes the file too large to be read again: it is refused
+// with the message and the old file kept. The limit is on the bytes as
+// stored, so a UTF-16 file holds half as many characters.
+TEST(SettingsFile, AWriteThatWouldPassTheSizeLimitIsRefused) {
+    const std::string kopf = "[Optionen]\nStufe=7\n;";
+    const std::size_t wachstum = EinstellungenEinfuegen(kopf + "\n", Beispiel).size() - kopf.size() - 1;
+    const auto grenze = static_cast<std::size_t>(GroessteEinstellungsDatei);
+    struct Fall {
+        const char* name;
+        std::string vorher;
+        bool geschrieben;
+    };
+    const auto bytes = [&](std::size_t groesse) { return kopf + std::string(groesse - kopf.size() - 1, 'x') + "\n"; };
+    const auto utf16 = [&](std::size_t einheiten) {
+        return Utf16Datei(Breit(kopf + std::string(einheiten - kopf.size() - 1, 'x') + "\n"), false);
+    };
+    const std::vector<Fall> faelle = {
+        {"bytes, exactly at the limit after the write", bytes(grenze - wachstum), true},
+        {"bytes, one over", bytes(grenze - wachstum + 1), false},
+        {"bytes, 10 under the limit before the write", bytes(grenze - 10), false},
+        {"UTF-16, exactly at the limit after the write", utf16((grenze - 2) / 2 - wachstum), true},
+        {"UTF-16, one character over", utf16((grenze - 2) / 2 - wachstum + 1), false},
+    };
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_LE(f.vorher.size(), grenze);
+        Schreibe(pfad, f.vorher);
+        EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel).toStdString(), f.geschrieben ? "" : Fehlertext(pfad));
+        if (f.geschrieben) {
+            EXPECT_EQ(QFileInfo(pfad).size(), GroessteEinstellungsDatei);
+            ErwarteGleich(LiesEinstellungen(pfad), Beispiel);
+        } else {
+            EXPECT_EQ(Inhalt(pfad), f.vorher);
+            EXPECT_EQ(LiesEinstellungen(pfad).Stufe, 7) << "still read";
+        }
+        EXPECT_EQ(Eintraege(ordner.path()), QStringList{"kolm32.Ini"});
+    }
+}
+
 // Two programs on one file: each close replaces it whole, the file is never
 // missing or a mixture of both, and the last one closed wins.
 TEST(SettingsFile, TwoProgramsOnOneFileLastClosedWins) {
