@@ -695,6 +695,83 @@ TEST(SettingsFile, AWriteThatWouldPassTheSizeLimitIsRefused) {
     }
 }
 
+// A write whose process was killed between writing and renaming leaves its
+// new file; a later write removes such files of this settings file whose
+// process is gone, and nothing else.
+TEST(SettingsFile, AWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
+    const pid_t tot = fork();
+    ASSERT_GE(tot, 0);
+    if (tot == 0) _exit(0);
+    ASSERT_EQ(waitpid(tot, nullptr, 0), tot);
+    const pid_t lebt = fork();
+    ASSERT_GE(lebt, 0);
+    if (lebt == 0) {
+        for (;;) pause();
+    }
+    const std::string t = std::to_string(tot), l = std::to_string(lebt), ich = std::to_string(getpid());
+
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    Schreibe(pfad, "[Optionen]\nStufe=7\n");
+    const std::vector<std::string> weg = {
+        "kolm32.Ini." + t + "-0-0.neu", "kolm32.Ini." + t + "-4294967295-999999.neu",
+        "kolm32.Ini.99999999-17-4711.neu",  // beyond any pid
+    };
+    const std::vector<std::string> bleibt = {
+        // alive: another process, this one, init
+        "kolm32.Ini." + l + "-0-1.neu",
+        "kolm32.Ini." + ich + "-0-1.neu",
+        "kolm32.Ini.1-0-1.neu",
+        // only similar
+        "kolm32.Ini." + t + "-0-1.neu.alt",
+        "kolm32.Ini." + t + "-0-1.neux",
+        "kolm32.Ini." + t + "-0-1.NEU",
+        "kolm32.Ini." + t + "-0-1",
+        "kolm32.Ini." + t + "-0.neu",
+        "kolm32.Ini." + t + "-0-1-2.neu",
+        "kolm32.Ini." + t + "--1.neu",
+        "kolm32.Ini." + t + "-00-1.neu",
+        "kolm32.Ini." + t + "-0-1000000.neu",
+        "kolm32.Ini." + t + "-4294967296-1.neu",
+        "kolm32.Ini.0" + t + "-0-1.neu",
+        "kolm32.Ini.+" + t + "-0-1.neu",
+        "kolm32.Ini. " + t + "-0-1.neu",
+        "kolm32.Ini.0-0-1.neu",
+        "kolm32.Ini.2147483648-0-1.neu",
+        "kolm32.Ini-" + t + "-0-1.neu",
+        "kolm32.Ini" + t + "-0-1.neu",
+        "kolm32.ini." + t + "-0-1.neu",
+        "xkolm32.Ini." + t + "-0-1.neu",
+        // another settings file's
+        "kolm.Ini." + t + "-0-1.neu",
+        "kolm32.Ini.alt." + t + "-0-1.neu",
+    };
+    for (const std::string& name : weg) Schreibe(ordner.filePath(QString::fromStdString(name)), "x");
+    for (const std::string& name : bleibt) Schreibe(ordner.filePath(QString::fromStdString(name)), "x");
+    // The very name, but no regular file: a folder, a link to a file, a FIFO.
+    const QString ordnerName = ordner.filePath(QString::fromStdString("kolm32.Ini." + t + "-1-1.neu"));
+    const QString linkName = ordner.filePath(QString::fromStdString("kolm32.Ini." + t + "-2-1.neu"));
+    const QString fifoName = ordner.filePath(QString::fromStdString("kolm32.Ini." + t + "-3-1.neu"));
+    ASSERT_TRUE(QDir().mkdir(ordnerName));
+    Schreibe(ordnerName + "/kolm32.Ini." + QString::fromStdString(t) + "-0-1.neu", "x");
+    ASSERT_TRUE(QFile::link(ordner.filePath("kolm32.Ini.1-0-1.neu"), linkName));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoName), 0644), 0);
+
+    QStringList erwartet = Eintraege(ordner.path());
+    for (const std::string& name : weg) erwartet.removeOne(QString::fromStdString(name));
+    EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
+    QStringList danach = Eintraege(ordner.path());
+    // QDir's order of names that differ in letter case only varies.
+    danach.sort(Qt::CaseSensitive);
+    erwartet.sort(Qt::CaseSensitive);
+    EXPECT_EQ(danach.join('\n').toStdString(), erwartet.join('\n').toStdString());
+    EXPECT_EQ(Eintraege(ordnerName).size(), 1) << "nothing removed in another folder";
+    EXPECT_EQ(LiesEinstellungen(pfad).Stufe, 5);
+
+    kill(lebt, SIGKILL);
+    waitpid(lebt, nullptr, 0);
+}
+
 // Two programs on one file: each close replaces it whole, the file is never
 // missing or a mixture of both, and the last one closed wins.
 TEST(SettingsFile, TwoProgramsOnOneFileLastClosedWins) {
