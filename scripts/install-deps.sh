@@ -23,6 +23,8 @@ PAKETE=(
   openbox
   xdotool
   imagemagick
+  # Holds back a real program's fsync in the settings file's test
+  strace
   # Checks of the installed desktop files
   desktop-file-utils
   appstream
