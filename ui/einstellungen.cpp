@@ -106,7 +106,8 @@ private:
 
 // The temporary file of a write beside ziel: named after the file, the
 // process, a counter and the clock, so that no other writer picks the name
-// and a later write can tell whose it was.
+// and a later write can tell whose it was. The clock's part stays below
+// ZeitTeil.
 constexpr long long ZeitTeil = 1000000;
 std::string TemporaerName(const std::string& ziel, pid_t pid, unsigned zaehler, long long zeit) {
     return ziel + "." + std::to_string(pid) + "-" + std::to_string(zaehler) + "-" + std::to_string(zeit) + ".neu";

@@ -57,8 +57,8 @@ Einstellungen LiesEinstellungen(const QString& pfad);
 // new file whole; on any failure the old file stays as it was. A link to a
 // regular file is written through; a link to anything else, a FIFO, a
 // device or a folder is never written. A file in UTF-16 stays in UTF-16
-// (see IniText). New files that writes killed before their rename left
-// beside it are removed. Returns an empty string, or the
+// (see IniText). A write also removes the new files that writes killed
+// before their rename left beside the file. Returns an empty string, or the
 // message "Kann nicht nach <pfad> schreiben.". Not for several threads at
 // once: a file-size limit signal is ignored while it writes.
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e);

@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -703,9 +704,17 @@ TEST(SettingsFile, AWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
     ASSERT_GE(tot, 0);
     if (tot == 0) _exit(0);
     ASSERT_EQ(waitpid(tot, nullptr, 0), tot);
-    const pid_t lebt = fork();
+    // A live process, ended with the test whatever happens.
+    struct Kind {
+        pid_t pid = fork();
+        ~Kind() {
+            if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        }
+    } const kind;
+    const pid_t lebt = kind.pid;
     ASSERT_GE(lebt, 0);
     if (lebt == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (;;) pause();
     }
     const std::string t = std::to_string(tot), l = std::to_string(lebt), ich = std::to_string(getpid());
@@ -767,9 +776,6 @@ TEST(SettingsFile, AWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
     EXPECT_EQ(danach.join('\n').toStdString(), erwartet.join('\n').toStdString());
     EXPECT_EQ(Eintraege(ordnerName).size(), 1) << "nothing removed in another folder";
     EXPECT_EQ(LiesEinstellungen(pfad).Stufe, 5);
-
-    kill(lebt, SIGKILL);
-    waitpid(lebt, nullptr, 0);
 }
 
 // Two programs on one file: each close replaces it whole, the file is never
