@@ -155,8 +155,8 @@ std::pair<Einstellungen, std::string> Pruefe(std::string_view text) {
 
 // The image of UTF-16 code units in bytes: ASCII as itself, any other unit
 // as three bytes of 0x80 and up (a lead of 0xF0..0xF3, then 7 bits each),
-// so that lines, sections and keys stand where they stand in the file; a
-// first U+FEFF, a second mark, as the UTF-8 mark, as the editor takes it.
+// so that lines, sections and keys stand where they stand in the file. A
+// U+FEFF first (a second mark) becomes the UTF-8 mark: the editor skips it.
 std::string Abbild(std::string_view einheiten, bool gross) {
     std::string bild;
     for (std::size_t i = 0; i + 1 < einheiten.size(); i += 2) {
