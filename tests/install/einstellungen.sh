@@ -89,10 +89,11 @@ if ! cmp "$ziel/bau/kolm32.Ini" "$ziel/erwartet.Ini"; then
   exit 1
 fi
 
-# The same file saved as "Unicode" by a Windows editor, UTF-16 with its
-# mark and a character beyond the BMP, in either byte order: written in its
-# own encoding, every other character kept.
-for kodierung in UTF-16LE UTF-16BE; do
+# The same file saved as "Unicode" by a Windows editor, UTF-16 (little-
+# endian, as that editor writes it) with its mark and a character beyond
+# the BMP: written in its own encoding, every other character kept. The
+# window tests check both byte orders.
+for kodierung in UTF-16LE; do
   for datei in vorher erwartet; do
     # iconv writes no mark for an explicit byte order: U+FEFF takes the
     # place of the UTF-8 mark
@@ -116,9 +117,13 @@ printf '[Optionen]\nStufe=9\n' >"$ziel/bau/kolm32.Ini"
 for versuch in $(seq 5); do
   strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000 "$ziel/bau/kolm32" &
   tracer=$!
+  # strace's child that runs the program (it starts short-lived test
+  # children of its own first)
   programm=""
   for warten in $(seq 100); do
-    programm="$(cat /proc/"$tracer"/task/*/children 2>/dev/null | tr -s ' ' '\n' | head -1 || true)"
+    for kind in $(cat /proc/"$tracer"/task/*/children 2>/dev/null || true); do
+      if [ "$(readlink /proc/"$kind"/exe 2>/dev/null || true)" = "$ziel/bau/kolm32" ]; then programm="$kind"; fi
+    done
     [ -n "$programm" ] && break
     sleep 0.05
   done
