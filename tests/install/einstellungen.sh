@@ -89,32 +89,28 @@ if ! cmp "$ziel/bau/kolm32.Ini" "$ziel/erwartet.Ini"; then
   exit 1
 fi
 
-# The same file saved as "Unicode" by a Windows editor, UTF-16 (little-
-# endian, as that editor writes it) with its mark and a character beyond
-# the BMP: written in its own encoding, every other character kept. The
-# window tests check both byte orders.
-for kodierung in UTF-16LE; do
-  for datei in vorher erwartet; do
-    # iconv writes no mark for an explicit byte order: U+FEFF takes the
-    # place of the UTF-8 mark
-    sed '1s/; von Hand/; von Hand f\xc3\xbcr Zorvan \xf0\x9f\x8e\xb2/' "$ziel/$datei.Ini" |
-      iconv -f UTF-8 -t "$kodierung" >"$ziel/$datei.$kodierung"
-  done
-  cp "$ziel/vorher.$kodierung" "$ziel/bau/kolm32.Ini"
-  spielen "$ziel/bau/kolm32"
-  if ! cmp "$ziel/bau/kolm32.Ini" "$ziel/erwartet.$kodierung"; then
-    echo "the file in $kodierung was not kept:"
-    od -c "$ziel/bau/kolm32.Ini" | head -20
-    exit 1
-  fi
+# The same file saved as "Unicode" by a Windows editor: UTF-16
+# little-endian with its mark (U+FEFF, the UTF-8 mark converted), here with
+# characters beyond ASCII and the BMP. It is written in its own encoding,
+# every other character kept; the window tests check both byte orders.
+for datei in vorher erwartet; do
+  sed '1s/; von Hand/; von Hand f\xc3\xbcr Zorvan \xf0\x9f\x8e\xb2/' "$ziel/$datei.Ini" |
+    iconv -f UTF-8 -t UTF-16LE >"$ziel/$datei.utf16"
 done
+cp "$ziel/vorher.utf16" "$ziel/bau/kolm32.Ini"
+spielen "$ziel/bau/kolm32"
+if ! cmp "$ziel/bau/kolm32.Ini" "$ziel/erwartet.utf16"; then
+  echo "the file in UTF-16 was not kept:"
+  od -c "$ziel/bau/kolm32.Ini" | head -20
+  exit 1
+fi
 
 # A close killed between writing its new file and renaming it, while strace
 # holds back the fsync, leaves that file beside the old one; the next close
 # removes it, and keeps what another live process writes and what only
 # looks like such a file.
-printf '[Optionen]\nStufe=9\n' >"$ziel/bau/kolm32.Ini"
 for versuch in $(seq 5); do
+  printf '[Optionen]\nStufe=9\n' >"$ziel/bau/kolm32.Ini"
   strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000 "$ziel/bau/kolm32" &
   tracer=$!
   # strace's child that runs the program (it starts short-lived test
