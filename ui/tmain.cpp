@@ -1,8 +1,10 @@
 #include "tmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -422,9 +424,11 @@ void TMain::FormShow() {
 bool TMain::FormCloseQuery() { return E.SpielEnde || Bestaetigen(this, "Spiel beenden?"); }
 
 // The rule is written as the game uses it, not as the dialog shows it. A
-// file that cannot be written is reported, and the program still ends.
+// file that cannot be written is reported, and the program still ends; ended
+// from outside, with nobody to answer a box, on standard error. Settings
+// never read (the window never shown) are not written.
 void TMain::FormClose() {
-    if (Einstellungspfad.isEmpty()) return;
+    if (Einstellungspfad.isEmpty() || !gezeigt_) return;
     Einstellungen werte;
     werte.Spalten = E.Spalten;
     werte.Zeilen = E.Zeilen;
@@ -433,7 +437,11 @@ void TMain::FormClose() {
     werte.Ton = TonAn();
     werte.Autoantwort = Autoantwort1->isChecked();
     const QString fehler = SchreibeEinstellungen(Einstellungspfad, werte);
-    if (!fehler.isEmpty()) FehlerMelden(this, fehler);
+    if (fehler.isEmpty()) return;
+    if (ohneFrage_)
+        qWarning("%s", qPrintable(fehler));
+    else
+        FehlerMelden(this, fehler);
 }
 
 // The program needs no more help.
@@ -446,13 +454,16 @@ void TMain::closeEvent(QCloseEvent* e) {
     // A second request (the title bar's close box while the question
     // asked for the first one is open) waits for that answer.
     if (fragtSchliessen_) return e->ignore();
-    fragtSchliessen_ = true;
-    QWindow* fenster = windowHandle();
-    if (fenster) fenster->installEventFilter(this);
-    const bool ja = FormCloseQuery();
-    if (fenster) fenster->removeEventFilter(this);
-    fragtSchliessen_ = false;
-    if (!ja) return e->ignore();
+    if (!ohneFrage_) {
+        fragtSchliessen_ = true;
+        QWindow* fenster = windowHandle();
+        if (fenster) fenster->installEventFilter(this);
+        const bool ja = FormCloseQuery();
+        if (fenster) fenster->removeEventFilter(this);
+        fragtSchliessen_ = false;
+        // Ended from outside while the question was open: as "Ja".
+        if (!ja && !ohneFrage_) return e->ignore();
+    }
     FormClose();
     geschlossen_ = true;
     ZugwerteAnstossen();
@@ -462,6 +473,16 @@ void TMain::closeEvent(QCloseEvent* e) {
     if (E.Rechnet) E.Abbruch = true;
     e->accept();
     QCoreApplication::quit();
+}
+
+void TMain::OhneFrageSchliessen() {
+    if (geschlossen_) return;
+    ohneFrage_ = true;
+    // Each box's own loop ends as when it is closed (the options dialog
+    // puts its controls back); the question's close then goes on as "Ja".
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QDialog*>(w); box && box->isModal() && box->isVisible()) box->reject();
+    if (!fragtSchliessen_) close();
 }
 
 }  // namespace zorvan
