@@ -18,6 +18,7 @@
 #include "hilfe.h"
 #include "info.h"
 #include "optionen.h"
+#include "schirmgrenze.h"
 #include "sleeper.h"
 #include "zugwerte.h"
 
@@ -48,6 +49,7 @@ TMain::TMain(Engine& engine, QWidget* parent) : QMainWindow(parent), E(engine) {
     if constexpr (WartetMitNachrichten) Sleeper1 = new TSleeper(this, 1000);
 
     setMinimumSize(320, 240);
+    AnSchirmeBinden(this);
     resize(441, 362);
     TitelSetzen();
     E.SetzeOberflaeche(this);
@@ -169,8 +171,11 @@ bool TMain::eventFilter(QObject* objekt, QEvent* ereignis) {
 void TMain::FormResize() {
     const int breite = Client->width(), hoehe = Client->height();
     Panel3->setGeometry(0, 0, breite, Werkzeughoehe);
-    const int zw = breite / E.Spalten - 1;
-    const int zh = (hoehe - Werkzeughoehe) / E.Zeilen - 1;
+    // The board is no larger than the largest screen, also for the moment
+    // a window made larger from outside has that size.
+    const QSize flaeche = Client->size().boundedTo(GroessterSchirm());
+    const int zw = flaeche.width() / E.Spalten - 1;
+    const int zh = (flaeche.height() - Werkzeughoehe) / E.Zeilen - 1;
     Zellgroesse = static_cast<Ganzzahl>(zh < zw ? zh : zw);
     // A minimised window can leave no room for a cell.
     const int z = qMax<int>(Zellgroesse, 0);
