@@ -484,7 +484,8 @@ void TMain::OhneFrageSchliessen() {
     if (geschlossen_) return;
     ohneFrage_ = true;
     // Each box's own loop ends as when it is closed (the options dialog
-    // puts its controls back); the question's close then goes on as "Ja".
+    // puts its controls back); the question's close then goes on as "Ja",
+    // as does a close whose failed write is being reported.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QDialog*>(w); box && box->isModal() && box->isVisible()) box->reject();
     if (!fragtSchliessen_) close();

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "ende.h"
 #include "hauptfenster.h"
@@ -144,4 +145,46 @@ TEST_F(Ende, TheSessionsQuitClosesWithoutTheQuestion) {
     }
     qApp->removeEventFilter(&anhalten);
     EXPECT_NE(Inhalt(pfad), "<none>");
+}
+
+namespace {
+std::vector<QString> warnungen;
+void Mitschreiben(QtMsgType typ, const QMessageLogContext&, const QString& text) {
+    if (typ == QtWarningMsg) warnungen.push_back(text);
+}
+}  // namespace
+
+// A write that fails: ended from outside, with nobody to answer a box, it is
+// told on standard error; a signal while the box of a user's close tells it
+// ends the box and writes nothing again.
+TEST_F(Ende, AFailedWriteIsToldOnceAndWithoutABoxWhenEndedFromOutside) {
+    const QString ordnerStattDatei = ordner.path();
+    const QString erwartet = "Kann nicht nach " + ordnerStattDatei + " schreiben.";
+    std::vector<QString> boxen;
+    warnungen.clear();
+    const QtMessageHandler vorher = qInstallMessageHandler(Mitschreiben);
+    {
+        Programm p(ordnerStattDatei);
+        FehlerAttrappe = [&](const QString& text) { boxen.push_back(text); };
+        std::raise(SIGTERM);
+        BisGeschlossen(p.h.fenster);
+        EXPECT_FALSE(p.h.fenster.isVisible());
+    }
+    EXPECT_TRUE(boxen.empty());
+    EXPECT_EQ(warnungen, std::vector<QString>{erwartet});
+
+    warnungen.clear();
+    {
+        Programm p(ordnerStattDatei);
+        FehlerAttrappe = [&](const QString& text) {
+            boxen.push_back(text);
+            std::raise(SIGTERM);
+            QApplication::processEvents();
+        };
+        p.h.fenster.close();  // answered "Ja"
+        EXPECT_FALSE(p.h.fenster.isVisible());
+    }
+    qInstallMessageHandler(vorher);
+    EXPECT_EQ(boxen, std::vector<QString>{erwartet});
+    EXPECT_TRUE(warnungen.empty());
 }
