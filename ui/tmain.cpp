@@ -15,6 +15,7 @@
 #include "glyphen.h"
 #include "hilfe.h"
 #include "info.h"
+#include "menueleiste.h"
 #include "optionen.h"
 #include "sleeper.h"
 #include "zugwerte.h"
@@ -28,6 +29,7 @@ constexpr int Werkzeughoehe = 35;
 }  // namespace
 
 TMain::TMain(Engine& engine, QWidget* parent) : QMainWindow(parent), E(engine) {
+    setMenuBar(new TMenueleiste(this));
     Client = new QWidget(this);
     setCentralWidget(Client);
     Client->installEventFilter(this);
