@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -444,7 +445,14 @@ void TMain::FormDestroy() {
 }
 
 void TMain::closeEvent(QCloseEvent* e) {
-    if (geschlossen_) return e->accept();
+    // The window leaves the screen only once no move is in work: taken away
+    // under a running move, it would still be painted on by the stones to
+    // come, and a Wayland window gone from the screen does not survive that.
+    if (geschlossen_) {
+        if (E.Rechnet) return e->ignore();
+        e->accept();
+        return QCoreApplication::quit();
+    }
     // A second request (the title bar's close box while the question
     // asked for the first one is open) waits for that answer.
     if (fragtSchliessen_) return e->ignore();
@@ -461,9 +469,18 @@ void TMain::closeEvent(QCloseEvent* e) {
     // A running move is finished with what the search has found so far,
     // and nothing starts after it; the program ends when control is back in
     // the message loop.
-    if (E.Rechnet) E.Abbruch = true;
+    if (E.Rechnet) {
+        E.Abbruch = true;
+        e->ignore();
+        return SchliessenNachDemZug();
+    }
     e->accept();
     QCoreApplication::quit();
+}
+
+void TMain::SchliessenNachDemZug() {
+    if (E.Rechnet) return QTimer::singleShot(10, this, &TMain::SchliessenNachDemZug);
+    close();
 }
 
 }  // namespace zorvan
