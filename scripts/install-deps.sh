@@ -24,6 +24,7 @@ PAKETE=(
   x11-utils
   openbox
   xdotool
+  wmctrl
   # A headless Wayland compositor and its keyboard for the Wayland desktop
   # test
   sway

@@ -77,8 +77,11 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     setFont(Formschrift());
     setModal(false);
     // Shown beside the game, it leaves the keyboard with the main window:
-    // the digit keys and the menus' keys go on playing.
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // the digit keys and the menus' keys go on playing. A window that takes
+    // no keyboard at all, rather than one merely shown without it: KWin
+    // flags a window shown without the keyboard it accepts as demanding
+    // attention, and keeps the flag.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     const QStringList beschriftungen = {
         "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};

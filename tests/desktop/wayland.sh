@@ -111,7 +111,7 @@ beenden() {
 # With an X display named beside it, as in a GNOME or Plasma session, the
 # program still runs on Wayland: the display named here does not exist.
 starten 'Autoantwort=0' DISPLAY=:99
-read -r _ hx hy hb hh hf <<<"$(warte '^Zorvan \.\.\.' | cut -f2-)"
+read -r hx hy hb hh _ <<<"$(warte '^Zorvan \.\.\.' | cut -f2-)"
 tasten a
 sleep 1
 while IFS=$'\t' read -r name x y b h f; do
