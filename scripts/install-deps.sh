@@ -12,6 +12,8 @@ PAKETE=(
   libbenchmark-dev
   qt6-base-dev
   qt6-translations-l10n
+  # The Wayland platform, for Wayland sessions
+  qt6-wayland
   libcanberra-dev
   # Sound through the desktop's sound system; a display, a window manager
   # and xprop for scripts/xvfb-*.sh and the desktop tests
@@ -22,6 +24,12 @@ PAKETE=(
   x11-utils
   openbox
   xdotool
+  wmctrl
+  # A headless Wayland compositor and its keyboard for the Wayland desktop
+  # test
+  sway
+  wtype
+  jq
   imagemagick
   # Checks of the installed desktop files
   desktop-file-utils

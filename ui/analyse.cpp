@@ -1,9 +1,12 @@
 #include "analyse.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -74,8 +77,11 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     setFont(Formschrift());
     setModal(false);
     // Shown beside the game, it leaves the keyboard with the main window:
-    // the digit keys and the menus' keys go on playing.
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // the digit keys and the menus' keys go on playing. A window that takes
+    // no keyboard at all, rather than one merely shown without it: KWin
+    // flags a window shown without the keyboard it accepts as demanding
+    // attention, and keeps the flag.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     const QStringList beschriftungen = {
         "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};
@@ -125,7 +131,50 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     qApp->installEventFilter(this);
 }
 
+bool FensterFreiPlatzierbar() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void TFAnalyse::Andocken(QMainWindow* haupt) {
+    dock_ = new QDockWidget(windowTitle(), haupt);
+    dock_->setObjectName(QStringLiteral("AnalyseDock"));
+    // Floating, it would be a window of its own again.
+    dock_->setFeatures(QDockWidget::DockWidgetClosable);
+    dock_->setAllowedAreas(Qt::RightDockWidgetArea);
+    dock_->setFocusPolicy(Qt::NoFocus);
+    dock_->setWidget(this);  // a widget now, no longer a window
+    haupt->addDockWidget(Qt::RightDockWidgetArea, dock_);
+    dock_->hide();
+    // Closed, it gives back the width it took, unless the player has
+    // resized the window meanwhile.
+    connect(dock_, &QDockWidget::visibilityChanged, this, [this, haupt](bool sichtbar) {
+        if (sichtbar || angebaut_ == 0 || dock_->isVisible()) return;
+        if (!(haupt->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            haupt->resize(haupt->width() - angebaut_, haupt->height());
+        angebaut_ = 0;
+    });
+}
+
 void TFAnalyse::Zeigen(const QWidget* haupt) {
+    if (dock_) {
+        if (dock_->isHidden()) {
+            // The board keeps its size: the window grows by the dock where
+            // there is room. A window the compositor sizes (maximised, full
+            // screen, or tiled over the whole screen, as sway tiles it)
+            // gives the dock a part of the board's room instead: grown
+            // there, it would be cut off at the compositor's size.
+            QWidget* fenster = dock_->parentWidget();
+            const QSize vorher = fenster->size();
+            dock_->show();
+            const int breite = dock_->sizeHint().width();
+            const QScreen* s = fenster->screen();
+            const bool platz = s && fenster->frameGeometry().width() + breite <= s->availableGeometry().width();
+            if (platz && !(fenster->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                angebaut_ = breite;
+                fenster->resize(vorher.width() + breite, qMax(vorher.height(), fenster->minimumSizeHint().height()));
+            }
+        }
+        show();
+        return;
+    }
     if (!verschoben_ && haupt && !isVisible()) {
         // Before its first show the window has no frame yet: it will get
         // one like the main window's.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -17,6 +18,7 @@
 #include "glyphen.h"
 #include "hilfe.h"
 #include "info.h"
+#include "menueleiste.h"
 #include "optionen.h"
 #include "schirmgrenze.h"
 #include "sleeper.h"
@@ -31,6 +33,7 @@ constexpr int Werkzeughoehe = 35;
 }  // namespace
 
 TMain::TMain(Engine& engine, QWidget* parent) : QMainWindow(parent), E(engine) {
+    setMenuBar(new TMenueleiste(this));
     Client = new QWidget(this);
     setCentralWidget(Client);
     Client->installEventFilter(this);
@@ -455,7 +458,14 @@ void TMain::FormDestroy() {
 }
 
 void TMain::closeEvent(QCloseEvent* e) {
-    if (geschlossen_) return e->accept();
+    // The window leaves the screen only once no move is in work: taken away
+    // under a running move, it would still be painted on by the stones to
+    // come, and a Wayland window gone from the screen does not survive that.
+    if (geschlossen_) {
+        if (E.Rechnet) return e->ignore();
+        e->accept();
+        return QCoreApplication::quit();
+    }
     // A second request (the title bar's close box while the question
     // asked for the first one is open) waits for that answer.
     if (fragtSchliessen_) return e->ignore();
@@ -475,9 +485,18 @@ void TMain::closeEvent(QCloseEvent* e) {
     // A running move is finished with what the search has found so far,
     // and nothing starts after it; the program ends when control is back in
     // the message loop.
-    if (E.Rechnet) E.Abbruch = true;
+    if (E.Rechnet) {
+        E.Abbruch = true;
+        e->ignore();
+        return SchliessenNachDemZug();
+    }
     e->accept();
     QCoreApplication::quit();
+}
+
+void TMain::SchliessenNachDemZug() {
+    if (E.Rechnet) return QTimer::singleShot(10, this, &TMain::SchliessenNachDemZug);
+    close();
 }
 
 void TMain::OhneFrageSchliessen() {

@@ -147,6 +147,9 @@ private:
     // kolm32 blocks in its waits: the mouse and key input given meanwhile
     // is dropped at the end of the move instead of being played after it.
     void EingabenVerwerfen();
+    // A close confirmed during a move takes the window away once the move
+    // is over.
+    void SchliessenNachDemZug();
 
     // Who is moving: the caption tells it, and the engine's Rechnet is
     // still set while the interface is unlocked at the end of a move.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -29,9 +30,9 @@ std::string Inhalt(const QString& pfad) {
 
 bool Enthaelt(const std::string& text, const std::string& teil) { return text.find(teil) != std::string::npos; }
 
-// Until the main window has closed, or a few seconds have passed.
-void BisGeschlossen(const TMain& fenster) {
-    for (int i = 0; i < 200 && fenster.isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+// Whether the main window closes within a few seconds.
+bool Geschlossen(const TMain& fenster) {
+    return QTest::qWaitFor([&] { return !fenster.isVisible(); }, 5000);
 }
 
 // The program's windows with the polite end installed, as main() does.
@@ -54,8 +55,7 @@ TEST_F(Ende, TermAndHupCloseWithoutTheQuestionAndWriteTheSettings) {
         Programm p(pfad);
         p.h.fenster.Autoantwort1->setChecked(false);
         std::raise(signal);
-        BisGeschlossen(p.h.fenster);
-        EXPECT_FALSE(p.h.fenster.isVisible());
+        EXPECT_TRUE(Geschlossen(p.h.fenster));
         EXPECT_TRUE(p.h.fragen.empty());
         EXPECT_TRUE(Enthaelt(Inhalt(pfad), "Autoantwort=0"));
         QFile::remove(pfad);
@@ -63,18 +63,20 @@ TEST_F(Ende, TermAndHupCloseWithoutTheQuestionAndWriteTheSettings) {
 }
 
 // Raised before the move, the signal is seen at the search's first message
-// processing: the move ends with what was found and is made whole.
+// processing: the close is made there (the settings are written before the
+// stone falls), the move ends with what was found and is made whole, and
+// the window goes once it is over.
 TEST_F(Ende, ASignalDuringAComputerMoveFinishesTheMoveThenCloses) {
     Programm p(pfad);
     p.h.engine.Stufe = 8;
-    bool imZugGeschlossen = false;
-    p.h.beimWarten = [&] { imZugGeschlossen = imZugGeschlossen || !p.h.fenster.isVisible(); };
+    bool imZugGeschrieben = false;
+    p.h.beimWarten = [&] { imZugGeschrieben = imZugGeschrieben || QFile::exists(pfad); };
     std::raise(SIGTERM);
     p.h.fenster.Ziehe1Click();
-    EXPECT_TRUE(imZugGeschlossen);  // the stone fell after the close
+    EXPECT_TRUE(imZugGeschrieben);
     EXPECT_EQ(test::Steine(p.h.engine), 1);
     EXPECT_FALSE(p.h.engine.Rechnet);
-    EXPECT_FALSE(p.h.fenster.isVisible());
+    EXPECT_TRUE(Geschlossen(p.h.fenster));
     EXPECT_TRUE(p.h.fragen.empty());
     EXPECT_TRUE(Enthaelt(Inhalt(pfad), "Stufe=8"));
 }
@@ -104,24 +106,21 @@ TEST_F(Ende, ASignalWhileADialogIsOpenEndsItsLoopAndCloses) {
         });
         p.h.fenster.Optionen1Click();
         EXPECT_FALSE(p.h.optionen.isVisible());
-        BisGeschlossen(p.h.fenster);
-        EXPECT_FALSE(p.h.fenster.isVisible());
+        EXPECT_TRUE(Geschlossen(p.h.fenster));
         EXPECT_TRUE(Enthaelt(Inhalt(pfad), "Ton=0"));
     }
     Programm p(pfad);
     QTimer::singleShot(0, [] { std::raise(SIGHUP); });
     p.h.fenster.Info1Click();
     EXPECT_FALSE(p.h.alle.AboutBox.isVisible());
-    BisGeschlossen(p.h.fenster);
-    EXPECT_FALSE(p.h.fenster.isVisible());
+    EXPECT_TRUE(Geschlossen(p.h.fenster));
 }
 
 TEST_F(Ende, ASecondSignalAfterTheCloseWritesNothing) {
     Programm p(pfad);
     std::raise(SIGTERM);
     std::raise(SIGTERM);
-    BisGeschlossen(p.h.fenster);
-    ASSERT_FALSE(p.h.fenster.isVisible());
+    ASSERT_TRUE(Geschlossen(p.h.fenster));
     QFile::remove(pfad);
     std::raise(SIGHUP);
     for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -167,8 +166,7 @@ TEST_F(Ende, AFailedWriteIsToldOnceAndWithoutABoxWhenEndedFromOutside) {
         Programm p(ordnerStattDatei);
         FehlerAttrappe = [&](const QString& text) { boxen.push_back(text); };
         std::raise(SIGTERM);
-        BisGeschlossen(p.h.fenster);
-        EXPECT_FALSE(p.h.fenster.isVisible());
+        EXPECT_TRUE(Geschlossen(p.h.fenster));
     }
     EXPECT_TRUE(boxen.empty());
     EXPECT_EQ(warnungen, std::vector<QString>{erwartet});
