@@ -24,7 +24,7 @@ TZugwertliste::TZugwertliste(QWidget* parent) : QWidget(parent) {
     Titel = new QLabel(QStringLiteral("Zugwerte"), this);
     Titel->setFont(Formschrift(11, true));
     // The best values are shown in bold.
-    zeile_ = std::max(Zeilenbedarf(font(), 15), Zeilenbedarf(Titel->font(), 15));
+    zeile_ = std::max(Zeilenbedarf(font(), Zeilenhoehe), Zeilenbedarf(Titel->font(), Zeilenhoehe));
     Titel->setGeometry(0, 0, 64, zeile_);
     Stand = new QLabel(this);
     Stand->setGeometry(64, 0, 158, zeile_);

@@ -8,12 +8,10 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 #include <climits>
@@ -80,15 +78,6 @@ std::vector<Text> Texte(QWidget* fenster) {
         } else if (auto* g = qobject_cast<TGroupBox*>(w)) {
             text = g->title();
             raum = g->Titelraum();
-            flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            QStyleOptionGroupBox opt;
-            opt.initFrom(g);
-            opt.text = text = g->title();
-            opt.textAlignment = g->alignment();
-            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-            opt.lineWidth = 1;
-            raum = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
             flags = Qt::AlignCenter | Qt::TextShowMnemonic;
         } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
             // The frameless line edit inside the box, less its margin at
@@ -203,6 +192,11 @@ TEST(TextFits, EveryWindowInEveryFont) {
         // tips are Qt's and size themselves.
         Pruefen(&h.fenster, wo(""));
 
+        // Grown or not, the dialogs keep a fixed size.
+        for (QDialog* d : std::initializer_list<QDialog*>{&h.optionen, &h.alle.AboutBox, &h.analyse}) {
+            EXPECT_EQ(d->minimumSize(), d->maximumSize()) << d->windowTitle().toStdString();
+            EXPECT_EQ(d->size(), d->minimumSize()) << d->windowTitle().toStdString();
+        }
         h.optionen.show();
         Pruefen(&h.optionen, wo(""));
         h.optionen.hide();

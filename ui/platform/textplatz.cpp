@@ -13,8 +13,6 @@ namespace zorvan {
 namespace {
 constexpr int Hoechstabstand = 10;
 
-int Textflags(const QLabel* l) { return int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0); }
-
 // How far `text` reaches beyond `raum` across, and up and down.
 QSize Ueberstand(const QRect& raum, const QRect& text) {
     return {std::max(0, raum.left() - text.left()) + std::max(0, text.right() - raum.right()),
@@ -24,35 +22,43 @@ QSize Ueberstand(const QRect& raum, const QRect& text) {
 bool Ueberlappen(int links1, int breite1, int links2, int breite2) {
     return links1 < links2 + breite2 && links2 < links1 + breite1;
 }
+
+// Grows a room of `groesse` until the text that `auslegen` lays out in it
+// lies inside it; only downwards unless `breiter`. Grown by its overhang,
+// a centred text can touch one pixel more, hence a few rounds.
+template <class Auslegen>
+QSize Wachsen(QSize groesse, bool breiter, const Auslegen& auslegen) {
+    for (int runde = 0; runde < 4; ++runde) {
+        const QRect raum(QPoint(), groesse);
+        QSize mehr = Ueberstand(raum, auslegen(raum));
+        if (!breiter) mehr.setWidth(0);
+        if (mehr.isNull()) break;
+        groesse += mehr;
+    }
+    return groesse;
+}
 }  // namespace
 
 QSize Textbedarf(const QFont& schrift, const QString& text, int flags) {
     const QFontMetrics m(schrift);
-    QSize groesse(m.horizontalAdvance(text), m.height());
-    for (int versuch = 0; versuch < 4; ++versuch) {
-        const QRect raum(QPoint(), groesse);
-        const QSize mehr = Ueberstand(raum, m.boundingRect(raum, flags, text));
-        if (mehr.isNull()) break;
-        groesse += mehr.expandedTo({mehr.width() ? 1 : 0, mehr.height() ? 1 : 0});
-    }
-    return groesse;
+    return Wachsen(QSize(m.horizontalAdvance(text), m.height()), true,
+                   [&](const QRect& raum) { return m.boundingRect(raum, flags, text); });
 }
 
 int Zeilenbedarf(const QFont& schrift, int hoehe) {
-    // As a label shows a line, centred; every text has the font's height.
+    // As a label centres its line. The line is as high as the font, whatever
+    // its glyphs.
     return std::max(hoehe, Textbedarf(schrift, QStringLiteral("Äg"), Qt::AlignLeft | Qt::AlignVCenter).height());
 }
 
 void Einpassen(QLabel* l) {
     if (l->text().isEmpty()) return;
-    // Grown by its overhang, a centred text can touch one pixel more.
-    for (int versuch = 0; versuch < 4; ++versuch) {
-        const QRect raum = l->contentsRect();
-        QSize mehr = Ueberstand(raum, l->fontMetrics().boundingRect(raum, Textflags(l), l->text()));
-        if (l->wordWrap()) mehr.setWidth(0);
-        if (mehr.isNull()) return;
-        l->resize(l->size() + mehr.expandedTo({mehr.width() ? 1 : 0, mehr.height() ? 1 : 0}));
-    }
+    const QFontMetrics m = l->fontMetrics();
+    const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    const QSize innen = l->contentsRect().size();
+    const QSize noetig =
+        Wachsen(innen, !l->wordWrap(), [&](const QRect& raum) { return m.boundingRect(raum, flags, l->text()); });
+    l->resize(l->size() + noetig - innen);
 }
 
 QSize Nachwachsen(QWidget* flaeche) {
