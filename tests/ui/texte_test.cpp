@@ -14,8 +14,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
-#include <climits>
-#include <functional>
+#include <cstdint>
 #include <vector>
 
 #include "bitbtn.h"
@@ -188,8 +187,8 @@ TEST(TextFits, EveryWindowInEveryFont) {
             ASSERT_EQ(QFontInfo(Formschrift(11, false, Schriftart::Schmal)).family(), familie);
         }
         Hauptfenster h;
-        // Captions of our own controls only: the menu bar and the toolbar's
-        // tips are Qt's and size themselves.
+        // The main window's own controls show pictures, no captions; its
+        // menu bar is Qt's and sizes itself.
         Pruefen(&h.fenster, wo(""));
 
         // Grown or not, the dialogs keep a fixed size.
