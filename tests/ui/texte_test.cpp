@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "bitbtn.h"
@@ -224,19 +225,32 @@ TEST(TextFits, EveryWindowInEveryFont) {
         Pruefen(&a, wo(", move values done"));
         a.hide();
 
-        // Qt's message box sizes itself to its text.
-        for (const char* frage : {"Du gibst auf?", "Spiel beenden?"}) {
-            BestaetigenAttrappe = nullptr;
+        // Qt's message boxes size themselves to their text: the questions
+        // and the error.
+        struct Box {
+            const char* text;
+            std::function<void()> oeffnen;
+        };
+        const QString fehler = QStringLiteral("Kann nicht nach /home/spieler/.config/zorvan/kolm32.Ini schreiben.");
+        const Box boxen[] = {
+            {"Du gibst auf?", [&] { Bestaetigen(&h.fenster, QStringLiteral("Du gibst auf?")); }},
+            {"Spiel beenden?", [&] { Bestaetigen(&h.fenster, QStringLiteral("Spiel beenden?")); }},
+            {"error", [&] { FehlerMelden(&h.fenster, fehler); }},
+        };
+        BestaetigenAttrappe = nullptr;
+        FehlerAttrappe = nullptr;
+        for (const Box& b : boxen) {
             bool gesehen = false;
             QTimer::singleShot(0, [&] {
                 QWidget* box = QApplication::activeModalWidget();
                 ASSERT_NE(box, nullptr);
                 gesehen = true;
-                Pruefen(box, wo(", ") + QString::fromUtf8(frage));
+                EXPECT_GE(Texte(box).size(), 2u) << "its text and button measured";
+                Pruefen(box, wo(", ") + QString::fromUtf8(b.text));
                 box->close();
             });
-            Bestaetigen(&h.fenster, QString::fromUtf8(frage));
-            EXPECT_TRUE(gesehen);
+            b.oeffnen();
+            EXPECT_TRUE(gesehen) << b.text;
         }
     }
 }
