@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <utility>
 
 namespace zorvan {
 
@@ -34,8 +35,8 @@ void BeimSignal(int) {
 HoeflichesEnde::HoeflichesEnde(std::function<void()> schliessen) : schliessen_(std::move(schliessen)) {
     if (signalmarke < 0) signalmarke = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (signalmarke >= 0) {
-        melder_ = new QSocketNotifier(signalmarke, QSocketNotifier::Read, this);
-        connect(melder_, &QSocketNotifier::activated, this, [this] {
+        auto* melder = new QSocketNotifier(signalmarke, QSocketNotifier::Read, this);
+        connect(melder, &QSocketNotifier::activated, this, [this] {
             std::uint64_t anzahl = 0;
             if (::read(signalmarke, &anzahl, sizeof anzahl) == sizeof anzahl && schliessen_) schliessen_();
         });

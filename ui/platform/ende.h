@@ -1,15 +1,13 @@
 // The polite end of the program from outside: SIGTERM, SIGHUP and the
 // session manager's end of the session close the main window as the user's
-// close does, without asking. Signals only mark an eventfd that the event
-// loop watches, so nothing runs inside the signal handler itself.
+// close does, without asking. A signal only marks an eventfd that the event
+// loop watches; the close runs there, never in the signal handler.
 #pragma once
 
 #include <QObject>
 
 #include <csignal>
 #include <functional>
-
-class QSocketNotifier;
 
 namespace zorvan {
 
@@ -26,7 +24,6 @@ protected:
 
 private:
     std::function<void()> schliessen_;
-    QSocketNotifier* melder_ = nullptr;
     // What the signals did before; put back at the end.
     struct Signal {
         int nummer;
