@@ -11,6 +11,7 @@
 
 #include "dialoge.h"
 #include "einstellungen.h"
+#include "ende.h"
 #include "hilfe.h"
 #include "programmfenster.h"
 #include "symbol.h"
@@ -69,6 +70,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     programm = argv[0];
+    // In a Wayland session the program runs on Wayland itself, also where
+    // XWayland offers X (GNOME, Plasma): the compositor places X windows
+    // too, so only the analysis dock keeps the figures beside the board,
+    // whichever way; natively the program also gets the compositor's
+    // scaling. X remains where the Wayland platform is not installed, and
+    // a platform the player chose (QT_QPA_PLATFORM) is kept.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     weiter = qInstallMessageHandler(BeimVerbinden);
     QApplication app(argc, argv);
     Weitergeben();
@@ -91,6 +100,8 @@ int main(int argc, char** argv) {
     zorvan::TMain& Main = fenster.Main;
     Main.Hilfe = &hilfe;
     Main.Einstellungspfad = zorvan::EinstellungsDatei(QCoreApplication::applicationFilePath());
+    // SIGTERM, SIGHUP and the end of the session close without the question.
+    zorvan::HoeflichesEnde ende([&Main] { Main.OhneFrageSchliessen(); });
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -12,6 +12,8 @@ PAKETE=(
   libbenchmark-dev
   qt6-base-dev
   qt6-translations-l10n
+  # The Wayland platform, for Wayland sessions
+  qt6-wayland
   libcanberra-dev
   # Sound through the desktop's sound system; a display, a window manager
   # and xprop for scripts/xvfb-*.sh and the desktop tests
@@ -22,7 +24,18 @@ PAKETE=(
   x11-utils
   openbox
   xdotool
+  wmctrl
+  # A headless Wayland compositor and its keyboard for the Wayland desktop
+  # test
+  sway
+  wtype
+  jq
   imagemagick
+  # The sans-serif faces of Debian's desktops, in which the window tests
+  # check that every text fits
+  fonts-noto-core
+  fonts-dejavu-core
+  fonts-cantarell
   # Holds back a real program's fsync in the settings file's test
   strace
   # Checks of the installed desktop files

@@ -1,15 +1,19 @@
 #include "analyse.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include "panel.h"
 #include "schrift.h"
+#include "textplatz.h"
 #include "zugwerte.h"
 #include "zugwertliste.h"
 
@@ -74,18 +78,15 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     setFont(Formschrift());
     setModal(false);
     // Shown beside the game, it leaves the keyboard with the main window:
-    // the digit keys and the menus' keys go on playing.
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // the digit keys and the menus' keys go on playing. A window that takes
+    // no keyboard at all, rather than one merely shown without it: KWin
+    // flags a window shown without the keyboard it accepts as demanding
+    // attention, and keeps the flag.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     const QStringList beschriftungen = {
         "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};
-    const int figurenOben = 10 + 52 + 8;
-    const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * Zeilenhoehe + 8;
-    const int panelHoehe = zugwerteOben + TZugwertliste::Hoehe + 8;
-    setFixedSize(265, 10 + panelHoehe + 10);
-
     Panel1 = new TPanel(this, TPanel::Kante::Vertieft, TPanel::Kante::Erhaben);
-    Panel1->setGeometry(10, 10, 245, panelHoehe);
 
     Label1 = new QLabel(Panel1);
     Label1->setGeometry(10, 10, 222, 52);
@@ -94,23 +95,33 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     Label1->setText(
         QStringLiteral("So sieht der Computer die Stellung. Während er rechnet, laufen die "
                        "Werte mit; danach bleibt die Rechnung seines letzten Zuges stehen."));
+    // Laid out for "MS Sans Serif": the desktop's sans can need taller
+    // lines, and the note more of them.
+    Einpassen(Label1);
+    const int zeile = Zeilenbedarf(font(), Zeilenhoehe);
+    const int figurenOben = 10 + Label1->height() + 8;
 
     QLabel** werte[] = {&LAmZug, &LTiefe, &LFenster, &LWert, &LErgebnis, &LKnoten, &LTempo, &LZeit, &LVariante};
     for (int i = 0; i < beschriftungen.size(); ++i) {
-        const int y = figurenOben + i * Zeilenhoehe;
+        const int y = figurenOben + i * zeile;
         auto* b = new QLabel(beschriftungen[i], Panel1);
-        b->setGeometry(10, y, Beschriftungsbreite, Zeilenhoehe);
+        b->setGeometry(10, y, Beschriftungsbreite, zeile);
         auto* w = new QLabel(Panel1);
-        w->setGeometry(10 + Beschriftungsbreite, y, 222 - Beschriftungsbreite, Zeilenhoehe);
+        w->setGeometry(10 + Beschriftungsbreite, y, 222 - Beschriftungsbreite, zeile);
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *werte[i] = w;
     }
     // The principal variation can take two rows on wide boards.
-    LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
+    LVariante->resize(LVariante->width(), 2 * zeile);
     LVariante->setWordWrap(true);
 
+    const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * zeile + 8;
     Zugwerte = new TZugwertliste(Panel1);
-    Zugwerte->setGeometry(10, zugwerteOben, 222, TZugwertliste::Hoehe);
+    Zugwerte->setGeometry(10, zugwerteOben, 222, Zugwerte->Hoehe());
+    const int panelHoehe = zugwerteOben + Zugwerte->Hoehe() + 8;
+    Panel1->setGeometry(10, 10, 245, panelHoehe);
+    setFixedSize(265, 10 + panelHoehe + 10);
+
     Rechner = new Zugwertrechner(this);
     connect(Rechner, &Zugwertrechner::Zugwert, Zugwerte, &TZugwertliste::Wert);
     connect(Rechner, &Zugwertrechner::Fertig, Zugwerte, &TZugwertliste::Fertig);
@@ -125,7 +136,50 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     qApp->installEventFilter(this);
 }
 
+bool FensterFreiPlatzierbar() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void TFAnalyse::Andocken(QMainWindow* haupt) {
+    dock_ = new QDockWidget(windowTitle(), haupt);
+    dock_->setObjectName(QStringLiteral("AnalyseDock"));
+    // Floating, it would be a window of its own again.
+    dock_->setFeatures(QDockWidget::DockWidgetClosable);
+    dock_->setAllowedAreas(Qt::RightDockWidgetArea);
+    dock_->setFocusPolicy(Qt::NoFocus);
+    dock_->setWidget(this);  // a widget now, no longer a window
+    haupt->addDockWidget(Qt::RightDockWidgetArea, dock_);
+    dock_->hide();
+    // Closed, it gives back the width it took, unless the player has
+    // resized the window meanwhile.
+    connect(dock_, &QDockWidget::visibilityChanged, this, [this, haupt](bool sichtbar) {
+        if (sichtbar || angebaut_ == 0 || dock_->isVisible()) return;
+        if (!(haupt->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            haupt->resize(haupt->width() - angebaut_, haupt->height());
+        angebaut_ = 0;
+    });
+}
+
 void TFAnalyse::Zeigen(const QWidget* haupt) {
+    if (dock_) {
+        if (dock_->isHidden()) {
+            // The board keeps its size: the window grows by the dock where
+            // there is room. A window the compositor sizes (maximised, full
+            // screen, or tiled over the whole screen, as sway tiles it)
+            // gives the dock a part of the board's room instead: grown
+            // there, it would be cut off at the compositor's size.
+            QWidget* fenster = dock_->parentWidget();
+            const QSize vorher = fenster->size();
+            dock_->show();
+            const int breite = dock_->sizeHint().width();
+            const QScreen* s = fenster->screen();
+            const bool platz = s && fenster->frameGeometry().width() + breite <= s->availableGeometry().width();
+            if (platz && !(fenster->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                angebaut_ = breite;
+                fenster->resize(vorher.width() + breite, qMax(vorher.height(), fenster->minimumSizeHint().height()));
+            }
+        }
+        show();
+        return;
+    }
     if (!verschoben_ && haupt && !isVisible()) {
         // Before its first show the window has no frame yet: it will get
         // one like the main window's.

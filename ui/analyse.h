@@ -11,7 +11,9 @@
 
 #include "analysestand.h"
 
+class QDockWidget;
 class QLabel;
+class QMainWindow;
 class QTimer;
 
 namespace zorvan {
@@ -40,8 +42,16 @@ public:
     std::function<std::int32_t()> Knotenstand;
 
     // Shows the window and brings it to the front: beside `haupt` until the
-    // player has moved it, then where they left it.
+    // player has moved it, then where they left it. Docked, it shows its
+    // dock, the main window growing by its width.
     void Zeigen(const QWidget* haupt);
+
+    // Puts the window into a dock at the right edge of `haupt`, closed with
+    // the dock's own button. For window systems where a program cannot place
+    // its windows nor show one without the keyboard (Wayland): a window of
+    // its own would open over the board and take the digit keys.
+    void Andocken(QMainWindow* haupt);
+    QDockWidget* Dock() const { return dock_; }
     // Stays on top of other windows: not while a modal box is open, which
     // would open beneath it.
     bool ObenAuf() const { return !gesenkt_; }
@@ -81,7 +91,13 @@ private:
     QPoint platz_;             // where the window was put beside the main window
     bool verschoben_ = false;  // the player moved it from there
     bool gesenkt_ = false;     // not on top while a modal box is open
+    QDockWidget* dock_ = nullptr;
+    int angebaut_ = 0;  // the width the main window grew by for the dock
 };
+
+// Whether the window system lets a program place its windows and show one
+// without taking the keyboard: not so on Wayland.
+bool FensterFreiPlatzierbar();
 
 // Where a window of frame size `fenster` goes beside the main window's frame
 // `haupt` on the work area `schirm`: to its right where there is room, else

@@ -11,6 +11,7 @@ Programmfenster::Programmfenster(Engine& engine)
     Main.FOptionen = &FOptionen;
     Main.AboutBox = &AboutBox;
     Main.FAnalyse = &FAnalyse;
+    if (!FensterFreiPlatzierbar()) FAnalyse.Andocken(&Main);
     // Between two updates the analysis window counts the running search's
     // nodes itself.
     FAnalyse.Knotenstand = [&engine] { return engine.Knoten; };

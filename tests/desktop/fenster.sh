@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Runs a built program on a virtual display, under a window manager where
-# openbox is installed, and checks what a desktop sees of it: the window
-# class that the launcher names, the analysis window beside the main window
-# and beneath the question asked on closing, and an exit with status 0 after
-# "Ja" (also in the sanitizer build).
+# one is installed (openbox, or ZORVAN_WM: openbox, xfwm4, metacity,
+# kwin_x11), and checks what a desktop sees of it: the window class that the
+# launcher names, the analysis window beside the main window, without the
+# keyboard and without asking for attention, and beneath the question asked
+# on closing, "S&top" by Alt+T in fast computer-against-computer play, and an
+# exit with status 0 after "Ja" to a close during that play (also in the
+# sanitizer build).
 #   fenster.sh PROGRAM LAUNCHER.desktop
-# Exit status 77 (skipped) where Xvfb, xdotool or xprop is missing.
+# Exit status 77 (skipped) where Xvfb, xdotool, xprop or wmctrl is missing.
 set -euo pipefail
 
 programm="$1"
 starter="$2"
-for werkzeug in Xvfb xdotool xprop; do
+for werkzeug in Xvfb xdotool xprop wmctrl; do
   if ! command -v "$werkzeug" >/dev/null; then
     echo "$werkzeug is not installed: skipped"
     exit 77
@@ -85,8 +88,14 @@ for _ in $(seq 100); do [ -s "$ordner/anzeige" ] && break; sleep 0.1; done
 [ -s "$ordner/anzeige" ] || fehler "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$ordner/anzeige")"
 
-if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 &
+fenstermanager="${ZORVAN_WM:-openbox}"
+if command -v "$fenstermanager" >/dev/null; then
+  case "$fenstermanager" in
+  openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
+  xfwm4) dbus-run-session xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+  kwin_x11) KWIN_COMPOSE=N kwin_x11 >/dev/null 2>&1 & ;;
+  *) "$fenstermanager" >/dev/null 2>&1 & ;;
+  esac
   wm=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -94,8 +103,9 @@ if command -v openbox >/dev/null; then
   done
 fi
 
-# A copy beside its own settings file starts with the defaults.
+# A copy beside its own settings file: level 1, no automatic answer.
 cp "$programm" "$ordner/"
+printf '[Optionen]\nStufe=1\nAutoantwort=0\n' >"$ordner/$(basename "$programm").Ini"
 export XDG_CONFIG_HOME="$ordner/config" XDG_RUNTIME_DIR="$ordner/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$ordner/$(basename "$programm")" 2>"$ordner/fehler.txt" &
@@ -117,11 +127,18 @@ ueberlappen "$(geometrie "$haupt")" "$(geometrie "$analyse")" &&
 
 # It leaves the keyboard with the main window, where the digit keys play.
 if [ -n "$wm" ]; then
-  aktiv="$(xdotool getactivewindow 2>/dev/null)"
+  aktiv="$(xdotool getactivewindow 2>/dev/null)" || true
   [ "$((aktiv))" -eq "$((haupt))" ] || fehler "opening the analysis window took the keyboard from the main window"
 fi
 
 keine_knoepfe "$analyse" Analyse
+for id in "$haupt" "$analyse"; do
+  xprop -id "$id" _NET_WM_STATE | grep -q DEMANDS_ATTENTION && fehler "window $id asks for attention"
+done
+# The digit keys play while it is open.
+xdotool key 4
+for _ in $(seq 50); do xdotool getwindowname "$haupt" | grep -q 'Gelb ist am Zug' && break; sleep 0.1; done
+xdotool getwindowname "$haupt" | grep -q 'Gelb ist am Zug' || fehler "the digit key did not play: $(xdotool getwindowname "$haupt")"
 
 fokus "$haupt"
 xdotool key ctrl+o
@@ -137,9 +154,35 @@ fokus "$info"
 xdotool key Return
 sleep 0.3
 
-# The close request asks first; the question opens above the analysis window.
-fokus "$haupt"
-xdotool key alt+F4
+# Computer against computer at level 1: Alt+T stops it within a second.
+rechnet() { xdotool getwindowname "$haupt" | grep -q 'der Computer rechnet'; }
+computer_computer() {
+  fokus "$haupt"
+  xdotool key alt+s
+  sleep 0.3
+  xdotool key c
+  for _ in $(seq 50); do rechnet && return 0; sleep 0.1; done
+  fehler "Computer-Computer did not start"
+}
+computer_computer
+xdotool key alt+t
+sleep 1
+rechnet && fehler "Alt+T did not stop Computer-Computer"
+
+# A close request during that play asks first; the question opens above
+# the analysis window.
+# The window manager's close request (as its close box sends it; a window
+# manager's own Alt+F4 may need a desktop session behind it). Without one,
+# Alt+F4 is only the program's own shortcut, which the locked menu silences
+# during the play: the play is stopped first.
+computer_computer
+if [ -n "$wm" ]; then
+  wmctrl -i -c "$haupt"
+else
+  xdotool key alt+t
+  sleep 1
+  xdotool key alt+F4
+fi
 frage="$(fenster '^Bestätigen$')" || fehler "no question on closing"
 sleep 0.5
 ueberlappen "$(geometrie "$frage")" "$(geometrie "$analyse")" && fehler "the question box and the analysis window overlap"
@@ -167,4 +210,4 @@ wait "$spiel" || status=$?
 spiel=""
 [ "$status" -eq 0 ] || fehler "exit status $status"
 if grep -q 'Sanitizer' "$ordner/fehler.txt"; then fehler "sanitizer report"; fi
-echo "ok: class $klasse${wm:+, under openbox}"
+echo "ok: class $klasse${wm:+, under $fenstermanager}"

@@ -22,8 +22,6 @@ ziel="$(mktemp -d)"
 trap 'rm -rf "$ziel"' EXIT
 export XDG_RUNTIME_DIR="$ziel/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# In the sanitizer build, what the system's libraries leak is not ours.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}"
 
 # Waits up to 20 s for a window of the process with that name.
 fenster() {

@@ -3,8 +3,10 @@
 
 #include "drucken.h"
 
+#include <QDockWidget>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -12,6 +14,7 @@
 
 #include "analyse.h"
 #include "hauptfenster.h"
+#include "zugwerte.h"
 
 namespace zorvan::test {
 namespace {
@@ -139,6 +142,52 @@ TEST(AnalysisPlacement, StaysLoweredUntilTheLastModalBoxCloses) {
     a.h.fenster.Info1Click();
     EXPECT_FALSE(nachInnerem);
     EXPECT_TRUE(ObenAuf(a.analyse));
+}
+
+// Where the window system places windows itself (Wayland), the analysis
+// window is a dock of the main window: beside the board, never over it, and
+// the keyboard stays where the digit keys play.
+TEST(AnalysisDocked, BesideTheBoardWithoutTakingTheKeyboard) {
+    Hauptfenster h;
+    h.analyse.Andocken(&h.fenster);
+    QDockWidget* dock = h.analyse.Dock();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(h.analyse.isWindow());
+    EXPECT_FALSE(dock->isVisible()) << "closed until the player opens it";
+    h.fenster.activateWindow();
+    QApplication::setActiveWindow(&h.fenster);
+    QApplication::processEvents();
+    const int zelle = h.fenster.Zellgroesse;
+    const int breite = h.fenster.width();
+
+    QTest::keyClick(&h.fenster, Qt::Key_A);
+    QApplication::processEvents();
+    ASSERT_TRUE(h.analyse.isVisible());
+    EXPECT_EQ(dock->windowTitle(), "Analyse");
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetFloatable) << "floating, it would be a window again";
+    const QRect analyse(h.analyse.mapTo(&h.fenster, QPoint(0, 0)), h.analyse.size());
+    const QRect brett(h.fenster.PaintBox1->mapTo(&h.fenster, QPoint(0, 0)), h.fenster.PaintBox1->size());
+    EXPECT_FALSE(analyse.intersects(brett)) << "over the board";
+    EXPECT_GT(analyse.left(), brett.right());
+    EXPECT_EQ(h.fenster.width(), breite + dock->width()) << "the window grows by the dock";
+    EXPECT_GE(h.fenster.Zellgroesse, zelle) << "and the board keeps its size";
+    EXPECT_TRUE(h.analyse.Rechner->Aktiv()) << "the move values are computed while it is open";
+
+    // The keyboard stays with the main window: a digit plays.
+    h.fenster.Autoantwort1->setChecked(false);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_4);
+    EXPECT_EQ(h.engine.Hoehe[4], 1);
+    EXPECT_TRUE(h.analyse.isVisible());
+
+    // Its close button closes it, stops the values and gives the width back.
+    dock->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(h.analyse.isVisible());
+    EXPECT_FALSE(h.analyse.Rechner->Aktiv());
+    EXPECT_EQ(h.fenster.width(), breite);
+    h.fenster.AnalysFenster1Click();
+    EXPECT_TRUE(h.analyse.isVisible()) << "and the menu opens it again";
 }
 
 }  // namespace

@@ -269,9 +269,13 @@ TEST(Commands, ClosingDuringComputerAgainstComputerEndsAfterTheCurrentMove) {
     Hauptfenster h;
     LangeSuche(h);
     QTimer::singleShot(20, [&] { h.fenster.close(); });
+    bool gezeigtBisZumEnde = true;
+    h.beimWarten = [&] { gezeigtBisZumEnde = gezeigtBisZumEnde && h.fenster.isVisible(); };
     h.fenster.ComputerComputer1Click();
     EXPECT_EQ(h.engine.PartieLaenge, 1);
-    EXPECT_FALSE(h.fenster.isVisible());
+    EXPECT_TRUE(gezeigtBisZumEnde) << "the window stays on the screen while the move's stone falls";
+    // It goes once control is back in the message loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !h.fenster.isVisible(); }, 5000));
     EXPECT_EQ(h.fragen, std::vector<QString>{"Spiel beenden?"});
 }
 

@@ -179,6 +179,59 @@ TEST(Input, StopChosenWhileTheStoneFallsCounts) {
     EXPECT_FALSE(h.engine.SpielEnde);
 }
 
+// The keyboard's ways to "S&top" count as its click does; every other key
+// given during the move is still dropped.
+TEST(Input, StopByKeyboardWhileTheStoneFallsCounts) {
+    if (WartetMitNachrichten) GTEST_SKIP() << "kolm handles input during its waits";
+    using Tasten = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    struct Fall {
+        const char* name;
+        Tasten tasten;
+        bool stoppt;
+    };
+    const Fall faelle[] = {
+        {"its access key Alt+T", {{Qt::Key_T, Qt::AltModifier}}, true},
+        {"Alt, then T in the menu bar", {{Qt::Key_Alt, Qt::AltModifier}, {Qt::Key_T, Qt::NoModifier}}, true},
+        {"Alt, then Left to the last item and Return",
+         {{Qt::Key_Alt, Qt::AltModifier}, {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
+         true},
+        {"T alone", {{Qt::Key_T, Qt::NoModifier}}, false},
+        {"the locked menu's access key Alt+S, then N",
+         {{Qt::Key_S, Qt::AltModifier}, {Qt::Key_N, Qt::NoModifier}},
+         false},
+        {"a digit key", {{Qt::Key_3, Qt::NoModifier}}, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Hauptfenster h;
+        h.engine.Stufe = 1;
+        Aktiv(h);
+        bool gedrueckt = false;
+        h.beimWarten = [&] {
+            if (gedrueckt) return;
+            gedrueckt = true;
+            // Pressed now, looked at when the queue is next processed; each
+            // key goes where the keyboard is, as the window system sends it.
+            QTimer::singleShot(0, &h.fenster, [&f] {
+                for (const auto& [taste, mit] : f.tasten) QTest::keyClick(static_cast<QWidget*>(nullptr), taste, mit);
+            });
+        };
+        h.fenster.ComputerComputer1Click();
+        ASSERT_TRUE(gedrueckt);
+        if (f.stoppt) {
+            EXPECT_EQ(h.engine.PartieLaenge, 1) << "the move during which it was chosen ends the play";
+            EXPECT_FALSE(h.engine.SpielEnde);
+            // The keyboard is back with the window, where a digit plays.
+            h.fenster.Autoantwort1->setChecked(false);
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_1);
+            EXPECT_EQ(h.engine.PartieLaenge, 2);
+        } else {
+            EXPECT_TRUE(h.engine.SpielEnde) << "played on to the end, " << h.engine.PartieLaenge << " moves";
+        }
+        EXPECT_TRUE(h.fragen.empty());
+    }
+}
+
 // At level 1 a move searches a handful of nodes, far fewer than the message
 // processing lets pass between two looks at the clock.
 TEST(Input, StopActsInEveryMoveAtLevelOne) {

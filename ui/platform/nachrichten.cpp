@@ -1,8 +1,11 @@
 #include "nachrichten.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -33,11 +36,11 @@ public:
             if (durchlass_ && Innen(static_cast<QWidget*>(ziel), durchlass_)) return false;
             return ImFenster(ziel);
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: return ImFenster(ziel);
+        case QEvent::KeyRelease: return ImFenster(ziel) && !ZumDurchlass(static_cast<QKeyEvent*>(e));
         case QEvent::ShortcutOverride:
             // Accepted, the key is taken for the widget and no shortcut
             // fires; the key press itself is then dropped above.
-            if (!ImFenster(ziel)) return false;
+            if (!ImFenster(ziel) || ZumDurchlass(static_cast<QKeyEvent*>(e))) return false;
             e->accept();
             return true;
         default: return false;
@@ -45,6 +48,20 @@ public:
     }
 
 private:
+    // A key that reaches an enabled command of `durchlass` (the menu bar)
+    // counts as a click on it does: the command's access key, Alt alone,
+    // which gives the bar the keyboard, and every key once it has it.
+    // Filtering by key alone would let a digit typed during the move play
+    // afterwards.
+    bool ZumDurchlass(const QKeyEvent* e) const {
+        if (!durchlass_) return false;
+        if (const QWidget* f = QApplication::focusWidget(); f && Innen(f, durchlass_)) return true;
+        if (e->key() == Qt::Key_Alt) return true;
+        const QKeySequence taste(e->keyCombination());
+        for (const QAction* a : durchlass_->actions())
+            if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == taste) return true;
+        return false;
+    }
     static bool Innen(const QWidget* w, const QWidget* behaelter) {
         for (; w; w = w->parentWidget())
             if (w == behaelter) return true;
