@@ -8,8 +8,9 @@ extern "C" {
 
 // LeakSanitizer (AddressSanitizer build): libdbus keeps one buffer (1,032
 // bytes) that it never frees; Qt's desktop integration opens the session bus
-// on a real display. Not ours to mend.
-const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// on a real display. On Wayland, libwayland-client keeps the proxies that
+// Qt's Wayland client leaves at exit (about 1 KB). Not ours to mend.
+const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libwayland-client.so\n"; }
 // Without the table of suppressions used, which would follow every clean run.
 const char* __lsan_default_options() { return "print_suppressions=0"; }
 
