@@ -50,7 +50,7 @@ struct Linie;
 }  // namespace
 
 struct BitBrettKern {
-    // S0: the stride when known at compile time (the preset sizes), else 0.
+    // K: the size class (groessen.h).
     // Blatt: a leaf with the work of its node in vorarbeit (see
     // BitBrett::BewertenBlatt); else any position (vorarbeit unused).
     // Fest: the side to move when fixed at compile time (Rot or Gelb), else
@@ -58,17 +58,18 @@ struct BitBrettKern {
     // Aussen: at the leaves of boards of four words and more, the parts
     // kept apart from the kernel, compiled for the same processor.
     // Quer: one word in the vector form (AVX2).
-    template <int N, int S0, bool Blatt = false, int Fest = -1, typename Aussen = void, bool Quer = false>
+    template <Groessenklasse K, bool Blatt = false, int Fest = -1, typename Aussen = void, bool Quer = false>
     static ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                           BitBrett::Vorarbeit* vorarbeit = nullptr, int zelle = 0);
     // Diagonalen: drohF and drohL are the side to move's threat cells
     // along the two diagonals (else unknown and unused).
-    template <int N, int S0, int Fest, bool Diagonalen = false, typename T>
-    static ZV_INLINE std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot, const Bits<N>& gelb,
-                                              const T& t, int S, Bits<N> drohF = {}, Bits<N> drohL = {});
+    template <Groessenklasse K, int Fest, bool Diagonalen = false, typename T>
+    static ZV_INLINE std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<K.worte>& rot,
+                                              const Bits<K.worte>& gelb, const T& t, int S, Bits<K.worte> drohF = {},
+                                              Bits<K.worte> drohL = {});
     // The work the leaves of the mirror's node share, on boards of four
     // words and more: xFarbe is the side to move at the leaves.
-    template <int N, int S0>
+    template <Groessenklasse K>
     static ZV_INLINE void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe);
     // What a stone at cell g adds to its side along the lines lh, lf and
     // ll (its patterns horizontally and along the two diagonals): the threat
@@ -79,11 +80,10 @@ struct BitBrettKern {
 
 namespace {
 
-// On boards of one or two words the threat cells along the two diagonals
-// are kept apart as well: they tell the resets which scans to search. (On
-// three words and more keeping them cost more than it spared.)
+// Whether boards of N words keep the diagonal threat cells apart
+// (Groessenklasse::DiagonalenGetrennt).
 template <int N>
-constexpr bool Diagonal = N <= 2;
+constexpr bool Diagonal = Groessenklasse::Breite(N).DiagonalenGetrennt();
 
 // What one colour contributes when no reset intervenes. Computed colour
 // by colour, so that few boards are alive at once.
@@ -103,15 +103,14 @@ struct Tafeln {
     Bits<N> spielbar, wert1, wert2, diag3, diag4;
 };
 
-// The size tables of the one-word boards whose size the variant was
-// compiled for (7 x 6, 7 x 7), as constants: the kernel loads none of them
-// and keeps its registers for the boards. Built as BitBrett::Tabellen does.
+// The size tables of a class with TafelnKonstant, as constants. Built as
+// BitBrett::Tabellen does.
 struct Konstanten {
     std::uint64_t maske, unten, wert1, wert2, diag3, diag4;
     std::uint64_t gunst[2];
     Zelle bevorzugt[2];
 };
-constexpr Konstanten KonstantenVon(Masse m) {
+constexpr Konstanten KonstantenVon(Groessenklasse m) {
     Konstanten k{};
     const int spalten = m.spalten, zeilen = m.zeilen;
     for (int o = 0; o < 2; ++o) k.bevorzugt[o] = ParitaetsBevorzugung(spalten, zeilen, o == 1).seite;
@@ -131,18 +130,16 @@ constexpr Konstanten KonstantenVon(Masse m) {
     }
     return k;
 }
-template <int N, int S0>
-constexpr bool Konstant = N == 1 && FesteGroesse<N, S0>().spalten != 0;
-template <int N, int S0>
-constexpr Konstanten Konst = KonstantenVon(FesteGroesse<N, S0>());
+template <Groessenklasse K>
+constexpr Konstanten Konst = KonstantenVon(K);
 
 // A size table, from the board or as the constant.
-template <int N, int S0, std::uint64_t Konstanten::*Feld>
-ZV_INLINE Bits<N> Tafel(const BitBrett::Worte& w) {
-    if constexpr (Konstant<N, S0>)
-        return Bits<N>{{Konst<N, S0>.*Feld}};
+template <Groessenklasse K, std::uint64_t Konstanten::*Feld>
+ZV_INLINE Bits<K.worte> Tafel(const BitBrett::Worte& w) {
+    if constexpr (K.TafelnKonstant())
+        return Bits<K.worte>{{Konst<K>.*Feld}};
     else
-        return Laden<N>(w);
+        return Laden<K.worte>(w);
 }
 
 // Diagonal pairs p (pairs on a walked diagonal) and the pairs among them
@@ -348,10 +345,11 @@ ZV_INLINE int BitBrettKern::Zufuegen(const BitBrett& b, int g, int S, const Lini
 
 // The sum when the side to move has a threat cell it can play now: it
 // resets the scan, and only the terms after the last reset count.
-template <int N, int S0, int Fest, bool Diagonalen, typename T>
-ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<N>& rot,
-                                                 const Bits<N>& gelb, const T& t, int S, Bits<N> drohF, Bits<N> drohL) {
-    using B = Bits<N>;
+template <Groessenklasse K, int Fest, bool Diagonalen, typename T>
+ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug, const Bits<K.worte>& rot,
+                                                 const Bits<K.worte>& gelb, const T& t, int S, Bits<K.worte> drohF,
+                                                 Bits<K.worte> drohL) {
+    using B = Bits<K.worte>;
     const int kH = S, kF = S - 1, kL = S + 1;
     const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
     const int vz = rotAm ? 1 : -1;
@@ -384,11 +382,12 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
         const int p = Letzter<false>(
             eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] - zeileVon[q] + 16) * 32 + spalteVon[q]; });
         const int c = spalteVon[p], d = c - zeileVon[p] + 16;
-        const B danach = Laden<N>(b.unterDiag_[d]) | (Laden<N>(b.diag_[d]) & Laden<N>(b.spaltenVor_[c]));
+        const B danach =
+            Laden<K.worte>(b.unterDiag_[d]) | (Laden<K.worte>(b.diag_[d]) & Laden<K.worte>(b.spaltenVor_[c]));
         // At a run of two the pair's own 1 is added after the reset.
         summe += diagonal(pr4, zr4, pg4, zg4, danach) + (Hat(eins, p) ? vz : 0);
     } else {
-        const B alle = Tafel<N, S0, &Konstanten::maske>(b.maske_);
+        const B alle = Tafel<K, &Konstanten::maske>(b.maske_);
         const int alles4 = diagonal(pr4, zr4, pg4, zg4, alle);
         B pr3, zr3, pg3, zg3;
         Diagonalterme<+1>(Paare<+1>(rot, kF), t.diag3, kF, pr3, zr3);
@@ -404,7 +403,8 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
             const int p = Letzter<true>(
                 eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return (spalteVon[q] + zeileVon[q]) * 32 + spalteVon[q]; });
             const int c = spalteVon[p], d = c + zeileVon[p];
-            const B danach = Laden<N>(b.ueberAnti_[d]) | (Laden<N>(b.anti_[d]) & Laden<N>(b.spaltenNach_[c]));
+            const B danach =
+                Laden<K.worte>(b.ueberAnti_[d]) | (Laden<K.worte>(b.anti_[d]) & Laden<K.worte>(b.spaltenNach_[c]));
             summe += diagonal(pr3, zr3, pg3, zg3, danach) + (Hat(eins, p) ? vz : 0) + alles4;
         } else {
             const int alles3 = diagonal(pr3, zr3, pg3, zg3, alle);
@@ -419,7 +419,8 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
                 const int p =
                     Letzter<true>(eins | zwei, [&](int q) ZV_LAMBDA_INLINE { return zeileVon[q] * 32 + spalteVon[q]; });
                 const int c = spalteVon[p], j = zeileVon[p];
-                danach = Laden<N>(b.ueberZeile_[j]) | (Laden<N>(b.zeile_[j]) & Laden<N>(b.spaltenNach_[c]));
+                danach = Laden<K.worte>(b.ueberZeile_[j]) |
+                         (Laden<K.worte>(b.zeile_[j]) & Laden<K.worte>(b.spaltenNach_[c]));
             }
             const B r = rot & danach, g = gelb & danach;
             summe += Anzahl(r & t.wert1) - Anzahl(g & t.wert1) + 2 * (Anzahl(r & t.wert2) - Anzahl(g & t.wert2)) +
@@ -429,27 +430,28 @@ ZV_INLINE std::int32_t BitBrettKern::Ruecksetzen(const BitBrett& b, Zelle amZug,
     return summe;
 }
 
-template <int N, int S0>
+template <Groessenklasse K>
 ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& va, Zelle xFarbe) {
-    using B = Bits<N>;
-    const int S = Stride<S0>(b.stride_);
+    using B = Bits<K.worte>;
+    const int S = K.Stride(b.stride_);
     const int kH = S, kF = S - 1, kL = S + 1;
-    const Tafeln<N> t{Laden<N>(b.spielbar_), Laden<N>(b.wert1_), Laden<N>(b.wert2_), Laden<N>(b.diag3_),
-                      Laden<N>(b.diag4_)};
-    const B x = Laden<N>(b.steine_[xFarbe]), y = Laden<N>(b.steine_[Gegner(xFarbe)]);
-    const auto ablegen = [](BitBrett::Vorarbeit& v, const Farbe<N>& fx, const Farbe<N>& fy) ZV_LAMBDA_INLINE {
-        for (int i = 0; i < N; ++i) {
-            v.droh[i] = fx.droh.w[i];
-            v.jetzt[i] = fx.jetzt.w[i];
-            v.eigenDroh[i] = fy.droh.w[i];
-        }
-        v.terme = fx.terme;
-        v.eigenTerme = fy.terme;
-        v.fertig = true;
-    };
+    const Tafeln<K.worte> t{Laden<K.worte>(b.spielbar_), Laden<K.worte>(b.wert1_), Laden<K.worte>(b.wert2_),
+                            Laden<K.worte>(b.diag3_), Laden<K.worte>(b.diag4_)};
+    const B x = Laden<K.worte>(b.steine_[xFarbe]), y = Laden<K.worte>(b.steine_[Gegner(xFarbe)]);
+    const auto ablegen = [](BitBrett::Vorarbeit& v, const Farbe<K.worte>& fx, const Farbe<K.worte>& fy)
+                             ZV_LAMBDA_INLINE {
+                                 for (int i = 0; i < K.worte; ++i) {
+                                     v.droh[i] = fx.droh.w[i];
+                                     v.jetzt[i] = fx.jetzt.w[i];
+                                     v.eigenDroh[i] = fy.droh.w[i];
+                                 }
+                                 v.terme = fx.terme;
+                                 v.eigenTerme = fy.terme;
+                                 v.fertig = true;
+                             };
     assert(!Vier(x, S) && !Vier(y, S));
     if (!va.oben) {
-        ablegen(va, Auswerten<N, false>(x, t, S), Auswerten<N, false>(y, t, S));
+        ablegen(va, Auswerten<K.worte, false>(x, t, S), Auswerten<K.worte, false>(y, t, S));
         return;
     }
     // The grandparent's work, done at the first of its grandchildren's
@@ -461,43 +463,43 @@ ZV_INLINE void BitBrettKern::Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit
     if (!o.fertig) {
         B xo = x;
         xo.w[z >> 6] &= ~(std::uint64_t{1} << (z & 63));
-        ablegen(o, Auswerten<N, false>(xo, t, S), Auswerten<N, false>(y, t, S));
+        ablegen(o, Auswerten<K.worte, false>(xo, t, S), Auswerten<K.worte, false>(y, t, S));
     }
     // The stone at z adds along its lines what a leaf's stone adds (the
     // node has no line), and a vertical threat above it on two of its own.
-    const Umgebung u = Umgebung::Von<N>(b.steine_[xFarbe]);
+    const Umgebung u = Umgebung::Von<K.worte>(b.steine_[xFarbe]);
     const Linie& lh = Linien[Muster(u, z, kH)];
     const Linie& lf = Linien[Muster(u, z, kF)];
     const Linie& ll = Linien[Muster(u, z, kL)];
     va.droh = o.droh;
     va.terme = o.terme + Zufuegen(b, z, S, lh, lf, ll, va.droh);
-    for (int i = 0; i < N; ++i) va.jetzt[i] = o.jetzt[i] | va.droh[i];
+    for (int i = 0; i < K.worte; ++i) va.jetzt[i] = o.jetzt[i] | va.droh[i];
     if ((u.Ab(z - 2) & 3) == 3) Eintragen(va.jetzt, 1 << 4, z, 1);
     va.eigenDroh = o.eigenDroh;
     va.eigenTerme = o.eigenTerme;
     va.fertig = true;
 }
 
-template <int N, int S0, bool Blatt, int Fest, typename Aussen, bool Quer>
+template <Groessenklasse K, bool Blatt, int Fest, typename Aussen, bool Quer>
 ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                              BitBrett::Vorarbeit* vorarbeit, int zelle) {
-    using B = Bits<N>;
-    const int S = Stride<S0>(b.stride_);
+    using B = Bits<K.worte>;
+    const int S = K.Stride(b.stride_);
     const int kH = S, kF = S - 1, kL = S + 1;
-    B rot = Laden<N>(b.steine_[Rot]);
-    B gelb = Laden<N>(b.steine_[Gelb]);
-    const B maske = Tafel<N, S0, &Konstanten::maske>(b.maske_);
-    Tafeln<N> t{Laden<N>(b.spielbar_), Tafel<N, S0, &Konstanten::wert1>(b.wert1_),
-                Tafel<N, S0, &Konstanten::wert2>(b.wert2_), Tafel<N, S0, &Konstanten::diag3>(b.diag3_),
-                Tafel<N, S0, &Konstanten::diag4>(b.diag4_)};
+    B rot = Laden<K.worte>(b.steine_[Rot]);
+    B gelb = Laden<K.worte>(b.steine_[Gelb]);
+    const B maske = Tafel<K, &Konstanten::maske>(b.maske_);
+    Tafeln<K.worte> t{Laden<K.worte>(b.spielbar_), Tafel<K, &Konstanten::wert1>(b.wert1_),
+                      Tafel<K, &Konstanten::wert2>(b.wert2_), Tafel<K, &Konstanten::diag3>(b.diag3_),
+                      Tafel<K, &Konstanten::diag4>(b.diag4_)};
     if constexpr (Blatt) {
         // The leaf's stone, for the side that does not move at the leaf; the
         // cell above it becomes playable unless it is the sentinel.
         const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
-        const int w = N == 1 ? 0 : zelle >> 6, w1 = N == 1 ? 0 : (zelle + 1) >> 6;
+        const int w = K.WortVon(zelle), w1 = K.WortVon(zelle + 1);
         const std::uint64_t stein = std::uint64_t{1} << (zelle & 63);
         (rotAm ? gelb : rot).w[w] |= stein;
-        if constexpr (N == 1) {
+        if constexpr (K.ZugPerBit()) {
             // The stone's cell is the column's playable one: the add moves it up.
             t.spielbar.w[0] = (t.spielbar.w[0] + stein) & maske.w[0];
         } else {
@@ -506,7 +508,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         }
     }
 
-    Farbe<N> fr, fg;
+    Farbe<K.worte> fr, fg;
     if constexpr (Blatt) {
         // A leaf of the node the work was done for: the side to move has
         // the same stones at every leaf and no line of four (the node had
@@ -515,7 +517,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
         const B x = rotAm ? rot : gelb, y = rotAm ? gelb : rot;
         BitBrett::Vorarbeit& va = *vorarbeit;
-        Farbe<N> fx, fy{};
+        Farbe<K.worte> fx, fy{};
         // On boards of four words and more (fewer are quicker done in
         // full) the new stone changes only its four lines: the line test,
         // the threat cells and the diagonal terms of its side are the
@@ -523,11 +525,11 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
         // one (Knotenarbeit, with the other side's), plus what the patterns
         // along these lines add. (The side's threat cells playable now are
         // never asked: the side to move decides the resets.)
-        constexpr bool schritt = N > 3;
+        constexpr bool schritt = K.BlattZufuegen();
         if constexpr (schritt) {
             const int g = zelle;
             assert(Hat(y, g));
-            const Umgebung u = Umgebung::Von<N>(b.steine_[rotAm ? Gelb : Rot]);
+            const Umgebung u = Umgebung::Von<K.worte>(b.steine_[rotAm ? Gelb : Rot]);
             const Linie& lh = Linien[Muster(u, g, kH)];
             const Linie& lf = Linien[Muster(u, g, kF)];
             const Linie& ll = Linien[Muster(u, g, kL)];
@@ -537,27 +539,27 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             if (!va.fertig) Aussen::Knotenarbeit(b, va, rotAm ? Rot : Gelb);
             BitBrett::Worte droh = va.eigenDroh;
             fy.terme = va.eigenTerme + Zufuegen(b, g, S, lh, lf, ll, droh);
-            fy.droh = Laden<N>(droh);
+            fy.droh = Laden<K.worte>(droh);
         }
-        if (!schritt && VierVon<N, Quer>(y, S)) return -Gewinnwert(halbzug);
+        if (!schritt && VierVon<K.worte, Quer>(y, S)) return -Gewinnwert(halbzug);
         if (schritt || va.fertig) {
-            fx.droh = Laden<N>(va.droh);
-            fx.jetzt = Laden<N>(va.jetzt);
+            fx.droh = Laden<K.worte>(va.droh);
+            fx.jetzt = Laden<K.worte>(va.jetzt);
             fx.terme = va.terme;
-            if constexpr (Diagonal<N>)
-                for (int i = 0; i < N; ++i) {
+            if constexpr (K.DiagonalenGetrennt())
+                for (int i = 0; i < K.worte; ++i) {
                     fx.drohF.w[i] = va.drohF[i];
                     fx.drohL.w[i] = va.drohL[i];
                 }
         } else {
             assert(!Vier(x, S));
-            fx = AuswertenVon<N, Quer, false>(x, t, S);
-            for (int i = 0; i < N; ++i) {
+            fx = AuswertenVon<K.worte, Quer, false>(x, t, S);
+            for (int i = 0; i < K.worte; ++i) {
                 va.droh[i] = fx.droh.w[i];
                 va.jetzt[i] = fx.jetzt.w[i];
             }
-            if constexpr (Diagonal<N>)
-                for (int i = 0; i < N; ++i) {
+            if constexpr (K.DiagonalenGetrennt())
+                for (int i = 0; i < K.worte; ++i) {
                     va.drohF[i] = fx.drohF.w[i];
                     va.drohL[i] = fx.drohL.w[i];
                 }
@@ -565,32 +567,32 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
             va.fertig = true;
         }
         fx.jetzt = fx.jetzt & t.spielbar;
-        if (!schritt) fy = AuswertenVon<N, Quer>(y, t, S);
+        if (!schritt) fy = AuswertenVon<K.worte, Quer>(y, t, S);
         fr = rotAm ? fx : fy;
         fg = rotAm ? fy : fx;
     } else {
         // A line of four ends the evaluation before anything else counts.
-        const bool vierR = VierVon<N, Quer>(rot, S), vierG = VierVon<N, Quer>(gelb, S);
+        const bool vierR = VierVon<K.worte, Quer>(rot, S), vierG = VierVon<K.worte, Quer>(gelb, S);
         if (vierR || vierG) {
             if (vierR && vierG) return BitBrett::BeideFarben;
             const std::int32_t w = Gewinnwert(halbzug);
             return (vierR ? Rot : Gelb) == amZug ? w : -w;
         }
-        fr = AuswertenVon<N, Quer>(rot, t, S);
-        fg = AuswertenVon<N, Quer>(gelb, t, S);
+        fr = AuswertenVon<K.worte, Quer>(rot, t, S);
+        fg = AuswertenVon<K.worte, Quer>(gelb, t, S);
     }
 
     const bool rotAm = Fest < 0 ? amZug == Rot : Fest == Rot;
     std::int32_t summe;
     if (!Irgend(rotAm ? fr.jetzt : fg.jetzt)) {
         summe = fr.terme - fg.terme;
-    } else if constexpr (Blatt && N > 3) {
+    } else if constexpr (Blatt && K.BlattZufuegen()) {
         summe = Aussen::template Ruecksetzen<Fest>(b, amZug, rot, gelb, t, S);
-    } else if constexpr (Diagonal<N>) {
-        const Farbe<N>& fx = rotAm ? fr : fg;
-        summe = Ruecksetzen<N, S0, Fest, true>(b, amZug, rot, gelb, t, S, fx.drohF, fx.drohL);
+    } else if constexpr (K.DiagonalenGetrennt()) {
+        const Farbe<K.worte>& fx = rotAm ? fr : fg;
+        summe = Ruecksetzen<K, Fest, true>(b, amZug, rot, gelb, t, S, fx.drohF, fx.drohL);
     } else {
-        summe = Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);
+        summe = Ruecksetzen<K, Fest>(b, amZug, rot, gelb, t, S);
     }
 
     // Parity of the threats that cannot be played yet: per column the
@@ -600,12 +602,12 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     const int o = oben ? 1 : 0;
     bool rotF;
     B gunst;
-    if constexpr (Konstant<N, S0>) {
-        rotF = Konst<N, S0>.bevorzugt[o] == Rot;
-        gunst = B{{Konst<N, S0>.gunst[o]}};
+    if constexpr (K.TafelnKonstant()) {
+        rotF = Konst<K>.bevorzugt[o] == Rot;
+        gunst = B{{Konst<K>.gunst[o]}};
     } else {
         rotF = b.bevorzugt_[o] == Rot;
-        gunst = Laden<N>(b.gunst_[o]);
+        gunst = Laden<K.worte>(b.gunst_[o]);
     }
     const B karteF = (rotF ? fr.droh : fg.droh) & spaeter;
     const B karteO = (rotF ? fg.droh : fr.droh) & spaeter;
@@ -613,7 +615,7 @@ ZV_INLINE std::int32_t BitBrettKern::Rechnen(const BitBrett& b, Zelle amZug, boo
     if (Irgend(anwendbar)) {
         // Adding 1 at the bottom of every column to the cells where no test
         // applies carries up to the lowest one that does.
-        const B unterste = Plus(Ohne(maske, anwendbar), Tafel<N, S0, &Konstanten::unten>(b.unten_)) & anwendbar;
+        const B unterste = Plus(Ohne(maske, anwendbar), Tafel<K, &Konstanten::unten>(b.unten_)) & anwendbar;
         const B haupt = unterste & karteF & gunst;
         const B gegen = unterste & karteO & gunst;
         const B neben = Ohne(unterste & karteO, gunst);
@@ -648,15 +650,14 @@ namespace {
 
 // The kernel; at the leaves compiled once for either side to move, so
 // that the choices between the colours' masks are made at compile time.
-template <int N, int S0, bool Blatt, typename Aussen, bool Quer = false>
+template <Groessenklasse K, bool Blatt, typename Aussen, bool Quer = false>
 ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v,
                                int zelle) {
     if constexpr (Blatt) {
-        if (amZug == Rot)
-            return BitBrettKern::Rechnen<N, S0, true, Rot, Aussen, Quer>(b, amZug, oben, halbzug, v, zelle);
-        return BitBrettKern::Rechnen<N, S0, true, Gelb, Aussen, Quer>(b, amZug, oben, halbzug, v, zelle);
+        if (amZug == Rot) return BitBrettKern::Rechnen<K, true, Rot, Aussen, Quer>(b, amZug, oben, halbzug, v, zelle);
+        return BitBrettKern::Rechnen<K, true, Gelb, Aussen, Quer>(b, amZug, oben, halbzug, v, zelle);
     } else {
-        return BitBrettKern::Rechnen<N, S0, false, -1, void, Quer>(b, amZug, oben, halbzug, v);
+        return BitBrettKern::Rechnen<K, false, -1, void, Quer>(b, amZug, oben, halbzug, v);
     }
 }
 
@@ -664,36 +665,36 @@ ZV_INLINE std::int32_t Rechnen(const BitBrett& b, Zelle amZug, bool oben, int ha
 // leaves' shared work (at one leaf in three on 16 x 16) and the resets (at
 // about every other). Inlined, they crowd the registers of every leaf, and
 // the kernel kept its boards on the stack.
-#define ZV_AUSSEN(Name, ...)                                                                                      \
-    template <int N, int S0>                                                                                      \
-    struct Name {                                                                                                 \
-        __VA_ARGS__ __attribute__((noinline)) static void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& v, \
-                                                                       Zelle x) {                                 \
-            BitBrettKern::Knotenarbeit<N, S0>(b, v, x);                                                           \
-        }                                                                                                         \
-        template <int Fest>                                                                                       \
-        __VA_ARGS__ __attribute__((noinline)) static std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug,     \
-                                                                              Bits<N> rot, Bits<N> gelb,          \
-                                                                              const Tafeln<N>& t, int S) {        \
-            return BitBrettKern::Ruecksetzen<N, S0, Fest>(b, amZug, rot, gelb, t, S);                             \
-        }                                                                                                         \
+#define ZV_AUSSEN(Name, ...)                                                                                         \
+    template <Groessenklasse K>                                                                                      \
+    struct Name {                                                                                                    \
+        __VA_ARGS__ __attribute__((noinline)) static void Knotenarbeit(const BitBrett& b, BitBrett::Vorarbeit& v,    \
+                                                                       Zelle x) {                                    \
+            BitBrettKern::Knotenarbeit<K>(b, v, x);                                                                  \
+        }                                                                                                            \
+        template <int Fest>                                                                                          \
+        __VA_ARGS__ __attribute__((noinline)) static std::int32_t Ruecksetzen(const BitBrett& b, Zelle amZug,        \
+                                                                              Bits<K.worte> rot, Bits<K.worte> gelb, \
+                                                                              const Tafeln<K.worte>& t, int S) {     \
+            return BitBrettKern::Ruecksetzen<K, Fest>(b, amZug, rot, gelb, t, S);                                    \
+        }                                                                                                            \
     };
 
 // The evaluation for any processor.
 ZV_AUSSEN(AussenAllgemein)
-template <int N, int S0, bool Blatt>
+template <Groessenklasse K, bool Blatt>
 std::int32_t Allgemein(const BitBrett& b, Zelle amZug, bool oben, int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt, AussenAllgemein<N, S0>>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<K, Blatt, AussenAllgemein<K>>(b, amZug, oben, halbzug, v, zelle);
 }
 
 #if defined(ZV_POPCNT_WAHL)
 // The same code compiled for processors with a bit-count instruction,
 // chosen at run time, so the program still runs on the oldest x86-64.
 ZV_AUSSEN(AussenPopcnt, __attribute__((target("popcnt"))))
-template <int N, int S0, bool Blatt>
+template <Groessenklasse K, bool Blatt>
 __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zelle amZug, bool oben, int halbzug,
                                                          BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt, AussenPopcnt<N, S0>>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<K, Blatt, AussenPopcnt<K>>(b, amZug, oben, halbzug, v, zelle);
 }
 // And for processors with AVX2 and BMI2 (from 2013 on): three-operand
 // vector logic and shifts by a register's count, which the boards of two
@@ -701,10 +702,10 @@ __attribute__((target("popcnt"))) std::int32_t MitPopcnt(const BitBrett& b, Zell
 // fifth on 16 x 16). One word takes its four directions as the lanes of
 // one vector instead (AuswertenQuer).
 ZV_AUSSEN(AussenAvx2, __attribute__((target("avx2,bmi,bmi2,popcnt"))))
-template <int N, int S0, bool Blatt>
+template <Groessenklasse K, bool Blatt>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::int32_t MitAvx2(const BitBrett& b, Zelle amZug, bool oben,
                                                                      int halbzug, BitBrett::Vorarbeit* v, int zelle) {
-    return Rechnen<N, S0, Blatt, AussenAvx2<N, S0>, N == 1>(b, amZug, oben, halbzug, v, zelle);
+    return Rechnen<K, Blatt, AussenAvx2<K>, K.Quer()>(b, amZug, oben, halbzug, v, zelle);
 }
 #endif
 #undef ZV_AUSSEN
@@ -726,12 +727,12 @@ BitBrett::Befehle BitBrett::Moeglich() {
 // size: for any position, and for the leaves of a node.
 template <bool Blatt>
 BitBrett::Bewerter BitBrett::Waehlen() const {
-    return NachGroesse(spalten_, zeilen_, [this]<int N, int S0>() -> Bewerter {
+    return NachGroesse(spalten_, zeilen_, [this]<Groessenklasse K>() -> Bewerter {
 #if defined(ZV_POPCNT_WAHL)
-        if (befehle_ >= Befehle::Avx2) return MitAvx2<N, S0, Blatt>;
-        if (befehle_ >= Befehle::Popcnt) return MitPopcnt<N, S0, Blatt>;
+        if (befehle_ >= Befehle::Avx2) return MitAvx2<K, Blatt>;
+        if (befehle_ >= Befehle::Popcnt) return MitPopcnt<K, Blatt>;
 #endif
-        return Allgemein<N, S0, Blatt>;
+        return Allgemein<K, Blatt>;
     });
 }
 

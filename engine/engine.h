@@ -212,13 +212,13 @@ public:
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
-    // The mirror's bit number of the lowest empty cell of column c (N and
-    // S0 as for BitBrett::Setzen; on one word it is read off the mirror,
-    // since the fast search keeps no heights there).
-    template <int S0 = 0, int N = BitBrett::MaxWorte>
+    // The mirror's bit number of the lowest empty cell of column c (K the
+    // size class, see groessen.h; with K.ZugPerBit() it is read off the
+    // mirror, since the fast search keeps no heights there).
+    template <Groessenklasse K = JedeGroesse>
     int FreieZelle(int c) const {
-        if constexpr (N == 1) return std::countr_zero(bits_.SpielbarIn(c));
-        return (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
+        if constexpr (K.ZugPerBit()) return std::countr_zero(bits_.SpielbarIn(c));
+        return (c - 1) * K.Stride(Zeilen + 1) + Hoehe[c];
     }
     // The fast evaluation takes at most these processor instructions.
     void BefehleBeschraenken(BitBrett::Befehle hoechstens) { bits_.Beschraenken(hoechstens); }
@@ -226,17 +226,17 @@ public:
 private:
     // Make and unmake by column: the stone of AmZug onto column c, which
     // has room, and the top stone of column c, the last move's, off again
-    // (N and S0 as for BitBrett::Setzen). The fast search leaves Brett
+    // (K the size class). The fast search leaves Brett
     // alone (MitBrett false), and Setze and Nimm pair up, so Brett is as it
     // was when the search returns. Below its first node it reads only the
     // mirror, Hoehe and the side to move: the plain scan of Brett decides
     // only a board with lines of both colours, and only the first node can
-    // have one. On boards of one word it leaves Hoehe alone too: the cell
+    // have one. With K.ZugPerBit() it leaves Hoehe alone too: the cell
     // is the column's playable bit, which Setze returns and Nimm takes
     // back (0 elsewhere).
-    template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
+    template <Groessenklasse K = JedeGroesse, bool MitBrett = true>
     std::uint64_t Setze(int c) {
-        if constexpr (N == 1 && !MitBrett) {
+        if constexpr (K.ZugPerBit() && !MitBrett) {
             const std::uint64_t p = bits_.SpielbarIn(c);
             assert(c >= 1 && c <= Spalten && p);
             ++Halbzug;
@@ -248,14 +248,14 @@ private:
         ++Halbzug;
         const int r = ++Hoehe[c];
         if constexpr (MitBrett) Brett[c][r] = AmZug;
-        bits_.Setzen<N, S0>(c, r, AmZug);
+        bits_.Setzen<K>(c, r, AmZug);
         AmZug = Gegner(AmZug);
         return 0;
     }
-    template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
+    template <Groessenklasse K = JedeGroesse, bool MitBrett = true>
     void Nimm(int c, [[maybe_unused]] std::uint64_t p = 0) {
         const Zelle farbe = Gegner(AmZug);  // the last move's
-        if constexpr (N == 1 && !MitBrett) {
+        if constexpr (K.ZugPerBit() && !MitBrett) {
             assert(c >= 1 && c <= Spalten && p && (bits_.Steine(farbe)[0] & p));
             --Halbzug;
             bits_.EntfernenBit(p, farbe);
@@ -265,21 +265,21 @@ private:
         assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && (!MitBrett || Brett[c][Hoehe[c]] == farbe));
         --Halbzug;
         const int r = Hoehe[c]--;
-        bits_.Entfernen<N, S0>(c, r, farbe);
+        bits_.Entfernen<K>(c, r, farbe);
         if constexpr (MitBrett) Brett[c][r] = Leer;
         AmZug = farbe;
     }
     // Whether column c is full after Setze put the stone p there, and
-    // whether the next stone in column c goes to the top row (N and S0 as
-    // for Setze).
-    template <int N, int S0>
+    // whether the next stone in column c goes to the top row (K as for
+    // Setze).
+    template <Groessenklasse K>
     bool VollNach(int c, std::uint64_t p) const {
-        if constexpr (N == 1) return bits_.InObersterZeile(p);
+        if constexpr (K.ZugPerBit()) return bits_.InObersterZeile(p);
         return Hoehe[c] == Zeilen;
     }
-    template <int N, int S0>
+    template <Groessenklasse K>
     bool ObenNaechster(int c) const {
-        if constexpr (N == 1) return bits_.InObersterZeile(bits_.SpielbarIn(c));
+        if constexpr (K.ZugPerBit()) return bits_.InObersterZeile(bits_.SpielbarIn(c));
         return Hoehe[c] + 1 == Zeilen;
     }
     void KopiereHVarSpalte(int spalte);
@@ -299,8 +299,8 @@ private:
     // that Schnell chooses; none of them rebuilds the mirror.
     Ganzzahl AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
-    // The fast search (schnellsuche.cpp) for boards of N words and, when
-    // not 0, the stride S0, with the top-row rule (ObenRegel, ObenVerliert)
+    // The fast search (schnellsuche.cpp) for boards of the size class K,
+    // with the top-row rule (ObenRegel, ObenVerliert)
     // or without; AlphaBetaSchnell picks the variant for the mirror's size
     // and the rule. SucheUeberBlaettern is its node right above the leaves
     // (depth 1), with its leaves searched in place; hier is the node's key
@@ -315,33 +315,33 @@ private:
         std::int32_t h;       // the ply, Halbzug
         std::uint32_t offen;  // the places (platz_) of the columns with room
     };
-    template <int N, int S0, bool ObenRegel>
+    template <Groessenklasse K, bool ObenRegel>
     Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage);
-    template <int N, int S0, bool ObenRegel, bool UeberBlaettern, typename Folge>
+    template <Groessenklasse K, bool ObenRegel, bool UeberBlaettern, typename Folge>
     Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
                           BitBrett::Vorarbeit* oben = nullptr);
     // oben and zug: on boards of four words and more, the parent's
     // Vorarbeit, shared by its children, and the cell of its stone that led
     // here (see BitBrett::Vorarbeit).
-    template <int N, int S0, bool ObenRegel>
-    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
+    template <Groessenklasse K, bool ObenRegel>
+    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<K.worte> hier, Lage lage,
                                  BitBrett::Vorarbeit* oben = nullptr, int zug = 0);
     // What every node of the fast search does before its moves; true when
     // the node ends there, with its score in wert. ohneReihe: the node is
     // known to have no line of four.
-    template <int N, int S0, bool UeberBlaettern = false>
+    template <Groessenklasse K, bool UeberBlaettern = false>
     bool EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
     // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
     // seen from their parent: Blatt an ordinary one (felder are the leaf
     // scores of the parent's cache entry, or null; vorarbeit the parent's,
     // shared by its leaves). KindOben: any child of the fast search that the top-row rule
     // ends, leaf or not.
-    template <int N, int S0, bool ObenRegel>
+    template <Groessenklasse K, bool ObenRegel>
     Ganzzahl Blatt(int c, int h, unsigned char* felder, BitBrett::Vorarbeit& vorarbeit);
-    template <int N, int S0>
+    template <Groessenklasse K>
     Ganzzahl KindOben(int c, int h);
     // Whether the move that led to this node made a line of four.
-    template <int N, int S0>
+    template <Groessenklasse K>
     bool ReiheNachZug(int h) const;
     // The score of a node where a line of four stands.
     Ganzzahl ReihenWert(int h);

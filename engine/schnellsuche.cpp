@@ -24,13 +24,13 @@
 
 namespace zorvan {
 
-template <int N, int S0>
+template <Groessenklasse K>
 ZV_INLINE bool Engine::ReiheNachZug(int h) const {
     // A node searched from the root driver or from AlphaBeta has a parent
     // the search never looked at. Any other node's parent had no line of
     // either colour (it would have returned), so a line can only be the
     // last move's.
-    return h <= beideFarbenBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
+    return h <= beideFarbenBis_ ? vierer::Hat<K>(bits_) : vierer::HatFarbe<K>(bits_, Gegner(AmZug));
 }
 
 // The score of a node where a line stands, as the evaluation gives it.
@@ -46,7 +46,7 @@ ZV_INLINE Ganzzahl Engine::ReihenWert(int h) {
 // search here, at a leaf, at a line of four or at a stop request. A node
 // right above the leaves (UeberBlaettern) is never a leaf itself: its
 // callers see to that.
-template <int N, int S0, bool UeberBlaettern>
+template <Groessenklasse K, bool UeberBlaettern>
 ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe) {
     ++Knoten;
     Hauptvariante[h][h] = 0;
@@ -59,7 +59,7 @@ ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool o
     // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
     // or when a stop request has come in; the messages cannot change it, so
     // it is computed only in those cases.
-    const bool reihe = !ohneReihe && ReiheNachZug<N, S0>(h);
+    const bool reihe = !ohneReihe && ReiheNachZug<K>(h);
     wert = reihe ? ReihenWert(h) : 0;
     NachrichtenMelden();
     if (reihe) return true;
@@ -70,7 +70,7 @@ ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool o
     return false;
 }
 
-template <int N, int S0, bool ObenRegel>
+template <Groessenklasse K, bool ObenRegel>
 Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage) {
     const int h = lage.h;
     assert(Halbzug == h);
@@ -80,26 +80,26 @@ Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lag
         // tests, which gives it that much longer to come from memory. They
         // empty this ply's cell of the principal variation, which at ply 0
         // is the one the move order reads first.
-        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, platz_,
-                                         h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-        if (EndetSofort<N, S0>(h, depth, wert)) return wert;
-        if constexpr (N > 3) {
+        ZugfolgeMitVorladen<K> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, platz_,
+                                     h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
+        if (EndetSofort<K>(h, depth, wert)) return wert;
+        if constexpr (K.BlattZufuegen()) {
             // What the leaves' evaluations of all children share.
             BitBrett::Vorarbeit oben;
-            return SchnellZuege<N, S0, ObenRegel, true>(alpha, beta, depth, folge, lage, &oben);
+            return SchnellZuege<K, ObenRegel, true>(alpha, beta, depth, folge, lage, &oben);
         }
-        return SchnellZuege<N, S0, ObenRegel, true>(alpha, beta, depth, folge, lage);
+        return SchnellZuege<K, ObenRegel, true>(alpha, beta, depth, folge, lage);
     }
-    if (EndetSofort<N, S0>(h, depth, wert)) return wert;
+    if (EndetSofort<K>(h, depth, wert)) return wert;
     SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    return SchnellZuege<N, S0, ObenRegel, false>(alpha, beta, depth, folge, lage);
+    return SchnellZuege<K, ObenRegel, false>(alpha, beta, depth, folge, lage);
 }
 
 // The moves of SchnellSuche in the order folge gives; with UeberBlaettern
 // the children are the nodes right above the leaves, each handed its key
 // and cache entry. A child with a stone in the top row is decided here
 // (KindOben), without make, unmake and call.
-template <int N, int S0, bool ObenRegel, bool UeberBlaettern, typename Folge>
+template <Groessenklasse K, bool ObenRegel, bool UeberBlaettern, typename Folge>
 ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
                                         BitBrett::Vorarbeit* oben) {
     const int h = lage.h;
@@ -107,19 +107,19 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         Ganzzahl v;
-        if (ObenRegel && ObenNaechster<N, S0>(c)) {
-            v = KindOben<N, S0>(c, h);
+        if (ObenRegel && ObenNaechster<K>(c)) {
+            v = KindOben<K>(c, h);
         } else {
-            const int zelle = N > 3 ? FreieZelle<S0, N>(c) : 0;
-            const std::uint64_t p = Setze<N, S0, false>(c);
-            const Lage kind{h + 1, VollNach<N, S0>(c, p) ? lage.offen & ~platz_[c] : lage.offen};
-            if constexpr (UeberBlaettern && N > 3)
-                v = Kind<&Engine::SucheUeberBlaettern<N, S0, ObenRegel>>(alpha, beta, folge.Platz(), kind, oben, zelle);
+            const int zelle = K.BlattZufuegen() ? FreieZelle<K>(c) : 0;
+            const std::uint64_t p = Setze<K, false>(c);
+            const Lage kind{h + 1, VollNach<K>(c, p) ? lage.offen & ~platz_[c] : lage.offen};
+            if constexpr (UeberBlaettern && K.BlattZufuegen())
+                v = Kind<&Engine::SucheUeberBlaettern<K, ObenRegel>>(alpha, beta, folge.Platz(), kind, oben, zelle);
             else if constexpr (UeberBlaettern)
-                v = Kind<&Engine::SucheUeberBlaettern<N, S0, ObenRegel>>(alpha, beta, folge.Platz(), kind, nullptr, 0);
+                v = Kind<&Engine::SucheUeberBlaettern<K, ObenRegel>>(alpha, beta, folge.Platz(), kind, nullptr, 0);
             else
-                v = Kind<&Engine::SchnellSuche<N, S0, ObenRegel>>(alpha, beta, depth - 1, kind);
-            Nimm<N, S0, false>(c, p);
+                v = Kind<&Engine::SchnellSuche<K, ObenRegel>>(alpha, beta, depth - 1, kind);
+            Nimm<K, false>(c, p);
         }
         // AlphaBetaEinfach's tests in another order: best never exceeds
         // alpha, so a move above alpha is above best too, and best takes its
@@ -142,9 +142,9 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
 // nodes of a search are these and their leaves. Compiled into the move loop
 // of its parent, which spares a call and the saving of registers per node
 // (3.6 % of the instructions on 7 x 6, 9 x 8 about 8 % faster).
-template <int N, int S0, bool ObenRegel>
-ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
-                                               BitBrett::Vorarbeit* oben, int zug) {
+template <Groessenklasse K, bool ObenRegel>
+ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<K.worte> hier,
+                                               Lage lage, BitBrett::Vorarbeit* oben, int zug) {
     const int h = lage.h;
     assert(Halbzug == h && h < TiefsterHalbzug);
     // An entry is opened only after the test for a line, so a node whose
@@ -153,20 +153,20 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
     // colour only.)
     const bool eintragOffen = hier.eintrag && cache_.Haelt(hier.eintrag, hier.schluessel, AmZug);
     Ganzzahl wert;
-    if (EndetSofort<N, S0, true>(h, 1, wert, eintragOffen)) return wert;
+    if (EndetSofort<K, true>(h, 1, wert, eintragOffen)) return wert;
     // This node's entry in the cache, as the parent fetched it or found
     // here.
     if (!hier.eintrag && cache_.Aktiv()) {
-        hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
+        hier = cache_.Anfordern(cache_.SchluesselVon<K.worte>(bits_));
         cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
     } else if (hier.eintrag && !eintragOffen) {
         cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
     }
 
-    unsigned char* const felder = Bewertungscache::Felder<N>(hier.eintrag);
+    unsigned char* const felder = Bewertungscache::Felder<K.worte>(hier.eintrag);
     SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
     BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneOben{}};  // what the leaves' evaluations share
-    if constexpr (N > 3) {
+    if constexpr (K.BlattZufuegen()) {
         vorarbeit.oben = oben;
         vorarbeit.zug = zug;
     }
@@ -175,8 +175,8 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
     while (c) {
         // This node has no stone in the top row, so the leaf has one
         // exactly when this stone goes there.
-        const bool oben = ObenRegel && ObenNaechster<N, S0>(c);
-        const Ganzzahl v = oben ? KindOben<N, S0>(c, h) : Blatt<N, S0, ObenRegel>(c, h, felder, vorarbeit);
+        const bool oben = ObenRegel && ObenNaechster<K>(c);
+        const Ganzzahl v = oben ? KindOben<K>(c, h) : Blatt<K, ObenRegel>(c, h, felder, vorarbeit);
         best = std::max(best, v);  // as in SchnellZuege
         if (v > alpha) {
             KopiereHVarBlatt(c, oben, h);
@@ -196,12 +196,12 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
 // it, so Brett, Hoehe and the side to move stay as they are. The parent has
 // no line, so the leaf has one only through this stone; the leaves of one
 // parent share the work on the other side's stones (vorarbeit).
-template <int N, int S0, bool ObenRegel>
+template <Groessenklasse K, bool ObenRegel>
 ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, unsigned char* felder, BitBrett::Vorarbeit& vorarbeit) {
     const int hk = h + 1;
     Ganzzahl w;
     if (!felder || !Bewertungscache::Lesen(felder, c, w)) {
-        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenRegel, hk, vorarbeit, FreieZelle<S0, N>(c)));
+        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenRegel, hk, vorarbeit, FreieZelle<K>(c)));
         if (felder) Bewertungscache::Schreiben(felder, c, w);
     }
     ++Knoten;  // told of with the next node
@@ -214,10 +214,10 @@ ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, unsigned char* felder, BitBrett::
 // line; it leaves its row of the principal variation as it was. This node
 // has neither a line nor a stone in the top row (it would have ended), so
 // the stone is the only one there, and a line can only be the stone's.
-template <int N, int S0>
+template <Groessenklasse K>
 ZV_INLINE Ganzzahl Engine::KindOben(int c, int h) {
     const int hk = h + 1;
-    const bool reihe = vierer::HatFarbeMit<N, S0>(bits_, AmZug, FreieZelle<S0, N>(c));
+    const bool reihe = vierer::HatFarbeMit<K>(bits_, AmZug, FreieZelle<K>(c));
     return static_cast<Ganzzahl>(reihe ? Gewinnwert(hk) : -Gewinnwert(hk));
 }
 
@@ -226,17 +226,17 @@ Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth)
     Lage lage{Halbzug, 0};
     for (int c = 1; c <= Spalten; ++c)
         if (Hoehe[c] < Zeilen) lage.offen |= platz_[c];
-    return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
+    return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<Groessenklasse K>() {
         // The top-row rule compiled in or out. Below this node it is applied
         // by the parent (KindOben): a loss for the stone's side unless it
         // completed a line, which can only be one that ReiheNachZug looks
         // for.
         const auto suche = [&]<bool ObenRegel>() {
             const int h = Halbzug;
-            if (ObenRegel && bits_.ObenBelegt<N>())
-                return static_cast<Ganzzahl>(ReiheNachZug<N, S0>(h) ? -Gewinnwert(h) : Gewinnwert(h));
-            return depth == 1 && h < TiefsterHalbzug ? SucheUeberBlaettern<N, S0, ObenRegel>(alpha, beta, {}, lage)
-                                                     : SchnellSuche<N, S0, ObenRegel>(alpha, beta, depth, lage);
+            if (ObenRegel && bits_.ObenBelegt<K.worte>())
+                return static_cast<Ganzzahl>(ReiheNachZug<K>(h) ? -Gewinnwert(h) : Gewinnwert(h));
+            return depth == 1 && h < TiefsterHalbzug ? SucheUeberBlaettern<K, ObenRegel>(alpha, beta, {}, lage)
+                                                     : SchnellSuche<K, ObenRegel>(alpha, beta, depth, lage);
         };
         return ObenVerliert ? suche.template operator()<true>() : suche.template operator()<false>();
     });

@@ -476,7 +476,7 @@ TEST(FastEvaluation, EvalCasesOfTheSharedData) {
 // Every size gets a variant wide enough for its bits, and a built-in
 // stride only where it is the size's own.
 TEST(FastEvaluation, EverySizeGetsAVariantThatHoldsIt) {
-    const auto variante = []<int N, int S0>() { return std::pair{N, S0}; };
+    const auto variante = []<Groessenklasse K>() { return std::pair{K.worte, K.stride}; };
     for (int spalten = MinSpalten; spalten <= MaxSpalten; ++spalten)
         for (int zeilen = MinZeilen; zeilen <= MaxZeilen; ++zeilen) {
             const auto [n, s0] = NachGroesse(spalten, zeilen, variante);
