@@ -74,8 +74,11 @@ inline constexpr Groessenklasse JedeGroesse = Groessenklasse::Breite(MaxWorte);
 // of one size each (the sizes of the menu), then one per width for all
 // other sizes. Adding a preset is one line here.
 inline constexpr Groessenklasse Klassen[] = {
-    Groessenklasse::Fest(7, 6), Groessenklasse::Fest(9, 8), Groessenklasse::Fest(7, 7), Groessenklasse::Breite(1),
-    Groessenklasse::Breite(2),  Groessenklasse::Breite(3),  Groessenklasse::Breite(4),  Groessenklasse::Breite(5),
+    Groessenklasse::Fest(7, 6),  // the default
+    Groessenklasse::Fest(9, 8),  // the menu's large board
+    Groessenklasse::Fest(7, 7),  // the menu's third
+    Groessenklasse::Breite(1),   // every other size, by its width
+    Groessenklasse::Breite(2),  Groessenklasse::Breite(3), Groessenklasse::Breite(4), Groessenklasse::Breite(5),
 };
 
 // Calls f.template operator()<K>() with the first class of Klassen that
