@@ -16,6 +16,7 @@
 #include "bewertungscache.h"
 #include "engine.h"
 #include "groessen.h"
+#include "schnellsuche.h"
 
 namespace zorvan {
 
@@ -104,7 +105,7 @@ private:
             if constexpr (K.ZugPerBit()) {
                 spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, e_.Bits().SpielbarIn(danach_), e_.AmZug));
             } else {
-                const int zelle = e_.template FreieZelle<K>(danach_);
+                const int zelle = SchnelleSuche::FreieZelle<K>(e_, danach_);
                 spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, zelle, e_.AmZug));
             }
         }
