@@ -33,6 +33,10 @@
 
 namespace zorvan {
 
+namespace bitkern {
+struct Kern;
+}  // namespace bitkern
+
 class BitBrett {
 public:
     static constexpr int MaxWorte = zorvan::MaxWorte;
@@ -117,7 +121,7 @@ public:
     //
     // There the nodes below one node G (the leaves' grandparent) share work
     // too: the side that moves at them has G's stones, and the other side
-    // G's and the stone G played. A node whose oben is G's Vorarbeit (fresh
+    // G's and the stone G played. A node whose grosseltern is G's Vorarbeit (fresh
     // at G, zug the cell of the stone that led from G to the node) takes
     // both sides' work from it, done once for G's position, and adds that
     // stone's lines. G's Vorarbeit keeps the sides as its grandchildren see
@@ -131,14 +135,14 @@ public:
         // along the two diagonals (which scans it resets).
         std::array<std::uint64_t, 2> drohF, drohL;
         bool fertig = false;
-        Vorarbeit* oben;  // none when null
-        int zug;          // read only with oben
-        Vorarbeit() : oben(nullptr) {}
-        // Without oben, for a caller that sets it or whose boards have up to
+        Vorarbeit* grosseltern;  // none when null
+        int zug;                 // read only with grosseltern
+        Vorarbeit() : grosseltern(nullptr) {}
+        // Without grosseltern, for a caller that sets it or whose boards have up to
         // three words, where it is never read: a store less per node, which
         // 12 x 12 felt.
-        struct OhneOben {};
-        explicit Vorarbeit(OhneOben) {}
+        struct OhneGrosseltern {};
+        explicit Vorarbeit(OhneGrosseltern) {}
     };
     std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit, int zelle) const {
         return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit, zelle);
@@ -187,7 +191,7 @@ public:
 private:
     static constexpr std::uint64_t Bit(int b) { return std::uint64_t{1} << (b & 63); }
 
-    friend struct BitBrettKern;  // the evaluation itself (bitbewertung.cpp)
+    friend struct bitkern::Kern;  // the evaluation itself (bitkern.h)
     using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int, Vorarbeit*, int);
     void Tabellen(int spalten, int zeilen);
     void Abbilden(const BrettTyp& brett, const Hoehen& hoehe, std::array<Worte, 3>& steine, Worte& spielbar) const;

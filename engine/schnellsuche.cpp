@@ -154,9 +154,9 @@ ZV_INLINE Ganzzahl SchnelleSuche::SucheUeberBlaettern(Engine& e, Ganzzahl alpha,
 
     unsigned char* const felder = Bewertungscache::Felder<K.worte>(hier.eintrag);
     SchnelleZugfolge folge(lage.offen, e.wertfolge_, e.platz_, e.Hauptvariante[0][h], e.Killer[h][0], e.Killer[h][1]);
-    BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneOben{}};  // what the leaves' evaluations share
+    BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneGrosseltern{}};  // what the leaves' evaluations share
     if constexpr (K.BlattZufuegen()) {
-        vorarbeit.oben = grosseltern;
+        vorarbeit.grosseltern = grosseltern;
         vorarbeit.zug = zug;
     }
     int c = folge.Naechste();

@@ -249,7 +249,7 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
     // child without a line only.
     e.ObenVerliert = halbzug % 2 == 1;
     for (Zelle am : {Rot, Gelb}) {
-        BitBrett::Vorarbeit oben;
+        BitBrett::Vorarbeit grosseltern;
         for (int c = 1; c <= e.Spalten; ++c) {
             if (e.Hoehe[c] >= e.Zeilen) continue;
             e.AmZug = am;
@@ -258,7 +258,7 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
             e.Zugliste[1000].Spalte = static_cast<std::uint8_t>(c);
             e.ZugAusfuehren(1000);
             BitBrett::Vorarbeit vorarbeit;
-            vorarbeit.oben = &oben;
+            vorarbeit.grosseltern = &grosseltern;
             vorarbeit.zug = zug;
             for (int d = 1; d <= e.Spalten && !e.PruefeReihen(false); ++d) {
                 if (e.Hoehe[d] >= e.Zeilen) continue;
