@@ -38,25 +38,27 @@ inline constexpr Bevorzugung ParitaetsBevorzugung(int spalten, int zeilen, bool 
 
 // The weights, each with the rule it scores.
 namespace gewicht {
-// On a diagonal of at least four cells, a pair of one colour's stones
-// (next to each other along it), and the second pair of a run of three.
-// The bitboards count every pair once and the pairs that continue a run
-// once more, with the difference: DreierPaar - Paar.
-inline constexpr int Paar = 1;
-inline constexpr int DreierPaar = 3;
-// The parity rule, per column the lowest threat cell that cannot be played
-// yet and to which a test applies: a threat on a favoured row, of either
-// side; such a threat with one of the same side right above or below it;
-// the other side's threat on a row not favoured.
-inline constexpr int Drohung = 30;
-inline constexpr int Nachbar = 15;
-inline constexpr int Neben = 15;
-// Then, by the count of the favoured side's threats on favoured rows less
-// the other side's: each one of the difference for the favoured side when
-// it is at least 1 or at most -2, else each threat on a row not favoured
-// for the other side.
-inline constexpr int Ueberzahl = 100;
-inline constexpr int NebenOhneUeberzahl = 50;
+enum : int {
+    // On a diagonal of at least four cells, a pair of one colour's stones
+    // (next to each other along it), and the second pair of a run of three.
+    // The bitboards count every pair once and the pairs that continue a run
+    // once more, with the difference.
+    Paar = 1,
+    DreierPaar = 3,
+    // The parity rule, per column the lowest threat cell that cannot be
+    // played yet and to which a test applies: a threat on a favoured row,
+    // of either side; such a threat with one of the same side right above
+    // or below it; the other side's threat on a row not favoured.
+    Drohung = 30,
+    Nachbar = 15,
+    Neben = 15,
+    // Then, by the count of the favoured side's threats on favoured rows
+    // less the other side's: each one of the difference for the favoured
+    // side when it is at least 1 or at most -2, else each threat on a row
+    // not favoured for the other side.
+    Ueberzahl = 100,
+    NebenOhneUeberzahl = 50,
+};
 }  // namespace gewicht
 
 // The end of the parity rule, from the counts of the threats it scored:
