@@ -67,14 +67,42 @@ struct Spielausgang {
     Reihenfelder Reihe;   // Ende == Reihe: the cells of the line
 };
 
+// A setting that everyone reads and only the engine writes: the board
+// size, which changes only with a new game (NeuesSpiel, Aufstellen), as the
+// board, the mirror and the move order are made for it.
+template <typename T>
+class NurLesbar {
+public:
+    constexpr operator T() const { return wert_; }
+
+private:
+    friend class Engine;
+    constexpr explicit NurLesbar(T wert) : wert_(wert) {}
+    constexpr NurLesbar& operator=(T wert) {
+        wert_ = wert;
+        return *this;
+    }
+    T wert_;
+};
+
+// A position as a value, for Engine::Aufstellen: the board's size and rule,
+// its stones, the side to move, and the moves played from there on, which
+// make the game's record.
+struct Stellung {
+    int spalten = 7, zeilen = 6;  // MinSpalten..MaxSpalten x MinZeilen..MaxZeilen
+    bool obenVerliert = false;
+    BrettTyp brett = LeeresBrett;  // columns 1..spalten, rows 1..zeilen; the rest is not read
+    Zelle amZug = Rot;
+    std::string_view zuege = {};  // move characters (typen.h)
+};
+
 class Engine {
 public:
     explicit Engine(Fenster* fenster = nullptr);
 
-    // --- Settings (set Spalten/Zeilen only together with NeuesSpiel; the
-    // form with arguments sets them) ---
-    std::uint8_t Spalten = 7;
-    std::uint8_t Zeilen = 6;
+    // --- Settings (the size is set by NeuesSpiel and Aufstellen) ---
+    NurLesbar<std::uint8_t> Spalten{7};
+    NurLesbar<std::uint8_t> Zeilen{6};
     bool ObenVerliert = false;
     std::uint8_t Stufe = 8;
 
@@ -134,6 +162,12 @@ public:
     // A new game on a board of this size (MinSpalten..MaxSpalten x
     // MinZeilen..MaxZeilen) under this rule.
     void NeuesSpiel(int spalten, int zeilen, bool obenVerliert);
+    // Sets up a position: a new game of its size and rule, its stones (the
+    // height of a column is its highest stone; stones above an empty cell
+    // are for tests of the line detection only), the side to move, the
+    // mirror and SpielEnde for it; then its moves are played as ZuegeSpielen
+    // plays them, without blinking. Returns how many of them it played.
+    int Aufstellen(const Stellung& stellung);
     // Plays a move string (one move character per move, see typen.h) as a
     // person plays, from the position on the board; it stops before the
     // first move that cannot be played: not a column, off the board, a full
@@ -247,6 +281,18 @@ private:
         AmZug = farbe;
     }
     void KopiereHVarSpalte(int spalte);
+
+    // The start of every search from an entry point (ComputerZug, Zugwerte,
+    // AlphaBeta): messages are counted from here, and nodes up to ply
+    // beideFarbenBis test both colours for a line. From the root (wurzel)
+    // the node count starts at 0 and the cache serves this root.
+    void SucheBeginnen(Ganzzahl beideFarbenBis, bool wurzel) {
+        if (wurzel) Knoten = 0;
+        gemeldet_ = Knoten;
+        nachrichtenAbstand_ = 1;
+        beideFarbenBis_ = beideFarbenBis;
+        if (wurzel) cache_.Beginnen(bits_, Hoehe);
+    }
 
     // The plain and the fast search below the root, and the one of them
     // that Schnell chooses; none of them rebuilds the mirror. The fast one
