@@ -127,8 +127,6 @@ void TFOptionen::FormShow() {
 void TFOptionen::BitBtn1Click() {
     // A number still being typed counts, clamped like one set.
     SEStufe->interpretText();
-    engine_.Spalten = static_cast<std::uint8_t>(SSpalten->value());
-    engine_.Zeilen = static_cast<std::uint8_t>(SZeilen->value());
     engine_.Stufe = static_cast<std::uint8_t>(SEStufe->value());
     engine_.ObenVerliert = CBObenVerliert->isChecked();
     if (formResize_) formResize_();
