@@ -52,15 +52,9 @@ constexpr long long GroessteEinstellungsDatei = 1 << 20;
 Einstellungen LiesEinstellungen(const QString& pfad);
 
 // Writes all six settings into the file, keeping the rest of it byte for
-// byte. The new file is written and synced beside the old one, with its
-// owner and mode, and then renamed over it, so a reader sees the old or the
-// new file whole; on any failure the old file stays as it was. A link to a
-// regular file is written through; a link to anything else, a FIFO, a
-// device or a folder is never written. A file in UTF-16 stays in UTF-16
-// (see IniText). A write also removes the new files that writes killed
-// before their rename left beside the file. Returns an empty string, or the
-// message "Kann nicht nach <pfad> schreiben.". Not for several threads at
-// once: a file-size limit signal is ignored while it writes.
+// byte: replaced whole and safely as ErsetzeDatei does it, a file in UTF-16
+// staying in UTF-16 (see IniText). Returns an empty string, or the message
+// "Kann nicht nach <pfad> schreiben.".
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e);
 
 // The same on the file's bytes, for the tests and the fuzz target.
