@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+#include <vector>
+
 #include "ersetzen.h"
 #include "inidatei.h"
 
@@ -82,12 +85,9 @@ QString EinstellungsDatei(const QString& programmPfad) {
 
 Einstellungen LiesEinstellungenAusText(std::string_view text) {
     const IniText ini(text);
-    const auto wert = [&](std::string_view schluessel) { return ini.Wert(Abschnitt, schluessel).value_or(""); };
     Einstellungen e;
-    e.Stufe = LiesGanzzahl(wert("Stufe"), e.Stufe);
-    e.ObenVerliert = LiesSchalter(wert("ObenVerliert"), e.ObenVerliert);
-    e.Ton = LiesSchalter(wert("Ton"), e.Ton);
-    e.Autoantwort = LiesSchalter(wert("Autoantwort"), e.Autoantwort);
+    for (const Schluessel& k : AlleSchluessel)
+        if (k.gelesen) k.Setze(e, LiesGanzzahl(ini.Wert(Abschnitt, k.name).value_or(""), k.Wert(e)));
     return e;
 }
 
@@ -98,13 +98,9 @@ Einstellungen LiesEinstellungen(const QString& pfad) {
 }
 
 std::string EinstellungenEinfuegen(std::string_view text, const Einstellungen& e) {
-    const auto zahl = [](long wert) { return std::to_string(wert); };
-    return IniText(text).MitWerten(Abschnitt, {{"Spalten", zahl(e.Spalten)},
-                                               {"Zeilen", zahl(e.Zeilen)},
-                                               {"Stufe", zahl(e.Stufe)},
-                                               {"ObenVerliert", zahl(e.ObenVerliert)},
-                                               {"Ton", zahl(e.Ton)},
-                                               {"Autoantwort", zahl(e.Autoantwort)}});
+    std::vector<std::pair<std::string_view, std::string>> werte;
+    for (const Schluessel& k : AlleSchluessel) werte.emplace_back(k.name, std::to_string(k.Wert(e)));
+    return IniText(text).MitWerten(Abschnitt, werte);
 }
 
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e) {
