@@ -5,22 +5,66 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "typen.h"
 
 namespace zorvan {
 
+// The six settings, with their defaults.
 struct Einstellungen {
     // Written, never read: every start is on the 7 x 6 board.
-    int Spalten = 7;
-    int Zeilen = 6;
-    // Read raw; the level's spin edit clamps it to 1..12.
+    std::int32_t Spalten = 7;
+    std::int32_t Zeilen = 6;
+    // Read raw; the level's spin edit clamps it to its range.
     std::int32_t Stufe = 4;
     bool ObenVerliert = false;
     bool Ton = false;
     bool Autoantwort = true;
 };
+
+// One key of the section "Optionen": its name, the setting it holds, and
+// the range the options dialog offers for it. The file holds every value
+// as an integer, a switch as 0 or 1.
+struct Schluessel {
+    std::string_view name;
+    std::variant<std::int32_t Einstellungen::*, bool Einstellungen::*> feld;
+    std::int32_t kleinste, groesste;
+    bool gelesen;  // read at start, and not only written
+
+    std::int32_t Wert(const Einstellungen& e) const {
+        return std::visit([&](auto f) -> std::int32_t { return e.*f; }, feld);
+    }
+    // A switch is on for every value but 0.
+    void Setze(Einstellungen& e, std::int32_t wert) const {
+        std::visit([&](auto f) { e.*f = static_cast<std::remove_reference_t<decltype(e.*f)>>(wert); }, feld);
+    }
+};
+
+// Every key, in the order a new file lists them: what is read, what is
+// written and what the options dialog offers; a key's default is its
+// field's initializer above.
+inline constexpr std::array<Schluessel, 6> AlleSchluessel{{
+    {"Spalten", &Einstellungen::Spalten, MinSpalten, MaxSpalten, false},
+    {"Zeilen", &Einstellungen::Zeilen, MinZeilen, MaxZeilen, false},
+    {"Stufe", &Einstellungen::Stufe, 1, 12, true},
+    {"ObenVerliert", &Einstellungen::ObenVerliert, 0, 1, true},
+    {"Ton", &Einstellungen::Ton, 0, 1, true},
+    {"Autoantwort", &Einstellungen::Autoantwort, 0, 1, true},
+}};
+
+// The key of a setting; a setting without one does not compile.
+template <class T>
+consteval const Schluessel& SchluesselVon(T Einstellungen::*feld) {
+    for (const Schluessel& k : AlleSchluessel)
+        if (const auto* f = std::get_if<T Einstellungen::*>(&k.feld); f && *f == feld) return k;
+    throw "a setting without a key";
+}
 
 // A value of the file as an integer: decimal with an optional sign, or
 // hexadecimal after "$", "0x" or "0X". Anything else, and any number outside
@@ -52,15 +96,9 @@ constexpr long long GroessteEinstellungsDatei = 1 << 20;
 Einstellungen LiesEinstellungen(const QString& pfad);
 
 // Writes all six settings into the file, keeping the rest of it byte for
-// byte. The new file is written and synced beside the old one, with its
-// owner and mode, and then renamed over it, so a reader sees the old or the
-// new file whole; on any failure the old file stays as it was. A link to a
-// regular file is written through; a link to anything else, a FIFO, a
-// device or a folder is never written. A file in UTF-16 stays in UTF-16
-// (see IniText). A write also removes the new files that writes killed
-// before their rename left beside the file. Returns an empty string, or the
-// message "Kann nicht nach <pfad> schreiben.". Not for several threads at
-// once: a file-size limit signal is ignored while it writes.
+// byte: replaced whole and safely as ErsetzeDatei does it, a file in UTF-16
+// staying in UTF-16 (see IniText). Returns an empty string, or the message
+// "Kann nicht nach <pfad> schreiben.".
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e);
 
 // The same on the file's bytes, for the tests and the fuzz target.

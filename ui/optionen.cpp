@@ -3,6 +3,7 @@
 #include <QShowEvent>
 
 #include "dialoge.h"
+#include "einstellungen.h"
 #include "schrift.h"
 #include "textplatz.h"
 
@@ -15,10 +16,11 @@ QLabel* Beschriftung(const QString& text, QWidget* eltern, int x, int y, int b, 
     return label;
 }
 
-TSpinEdit* Drehfeld(QWidget* eltern, int x, int y, int von, int bis, int wert) {
+// The range is the settings file's for that key.
+TSpinEdit* Drehfeld(QWidget* eltern, int x, int y, const Schluessel& schluessel, int wert) {
     auto* feld = new TSpinEdit(eltern);
     feld->setGeometry(x, y, 40, 22);
-    feld->setRange(von, bis);
+    feld->setRange(schluessel.kleinste, schluessel.groesste);
     feld->setValue(wert);
     return feld;
 }
@@ -54,9 +56,9 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
     GroupBox1 = new TGroupBox("Feldgrösse", this);
     GroupBox1->setGeometry(10, 10, 114, 92);
     Label3 = Beschriftung("Spalten:", GroupBox1, 10, 25, 39, 13);
-    SSpalten = Drehfeld(GroupBox1, 60, 20, MinSpalten, MaxSpalten, 7);
+    SSpalten = Drehfeld(GroupBox1, 60, 20, SchluesselVon(&Einstellungen::Spalten), 7);
     Label9 = Beschriftung("Zeilen:", GroupBox1, 10, 63, 32, 13);
-    SZeilen = Drehfeld(GroupBox1, 60, 56, MinZeilen, MaxZeilen, 6);
+    SZeilen = Drehfeld(GroupBox1, 60, 56, SchluesselVon(&Einstellungen::Zeilen), 6);
     // The board size changes only through the main window's presets.
     for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(SSpalten), static_cast<QWidget*>(Label9),
                        static_cast<QWidget*>(SZeilen)})
@@ -65,7 +67,7 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
     GroupBox2 = new TGroupBox("Spiel", this);
     GroupBox2->setGeometry(134, 10, 110, 91);
     Label6 = Beschriftung("Stufe:", GroupBox2, 10, 25, 28, 13);
-    SEStufe = Drehfeld(GroupBox2, 56, 20, 1, 12, 2);
+    SEStufe = Drehfeld(GroupBox2, 56, 20, SchluesselVon(&Einstellungen::Stufe), 2);
     CBObenVerliert = Ankreuzfeld("&Oben verliert", GroupBox2, 10, 47);
     CBTon = Ankreuzfeld("&Ton", GroupBox2, 10, 67);
 
