@@ -62,7 +62,10 @@ inline constexpr std::array<Schluessel, 6> AlleSchluessel{{
 template <class T>
 consteval const Schluessel& SchluesselVon(T Einstellungen::*feld) {
     for (const Schluessel& k : AlleSchluessel)
-        if (const auto* f = std::get_if<T Einstellungen::*>(&k.feld); f && *f == feld) return k;
+        // Not get_if: its null test on a pointer is no constant expression
+        // under the undefined-behaviour sanitizer.
+        if (std::holds_alternative<T Einstellungen::*>(k.feld) && std::get<T Einstellungen::*>(k.feld) == feld)
+            return k;
     throw "a setting without a key";
 }
 
