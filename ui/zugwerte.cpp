@@ -115,9 +115,10 @@ void Zugwertrechner::Lauf() {
                 if (nummer != rechner->nummer_) return;
                 rechner->eingang_[rechner->eingangAnzahl_++] = {spalte, wert};
             }
-            // A queued call by name: Qt makes, delivers and frees it, and it
-            // carries nothing; the results stay under the lock.
-            QMetaObject::invokeMethod(rechner, "Abholen", Qt::QueuedConnection);
+            // A queued call: Qt makes, delivers and frees it, and it carries
+            // nothing; the results stay under the lock. Through the member
+            // pointer, not by name, so the compiler checks the target.
+            QMetaObject::invokeMethod(rechner, &Zugwertrechner::Abholen, Qt::QueuedConnection);
         }
         void Zugwert(int spalte, Ganzzahl wert) override { Melden(spalte, wert); }
     };

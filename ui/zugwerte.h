@@ -63,7 +63,7 @@ signals:
 private:
     void Lauf();
     // On the window's thread: passes the results that came in on.
-    Q_INVOKABLE void Abholen();
+    void Abholen();
 
     struct Ergebnis {
         int spalte = 0;  // 0: every column is done
