@@ -38,7 +38,11 @@ Zugwertauftrag Zugwertauftrag::Von(const Engine& e) {
     return a;
 }
 
-Zugwertrechner::Zugwertrechner(QObject* parent) : QObject(parent), faden_([this] { Lauf(); }) {}
+Zugwertrechner::Zugwertrechner(QObject* parent) : QObject(parent) {
+    // In the body, not among the initialisers: the worker reads the other
+    // members, and here all of them are made, whatever their order.
+    faden_ = std::thread([this] { Lauf(); });
+}
 
 Zugwertrechner::~Zugwertrechner() {
     {
