@@ -1,6 +1,7 @@
 #include "zugwerte.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine.h"
 
@@ -13,16 +14,16 @@ namespace {
 // thread.
 class Rechenfenster : public StillesFenster {
 public:
-    explicit Rechenfenster(const std::atomic<bool>& stopp) : stopp_(stopp) {}
-    Engine* engine = nullptr;
+    Rechenfenster(const std::atomic<bool>& stopp, Engine::Stoppknopf knopf) : stopp_(stopp), knopf_(knopf) {}
     int NachrichtenVerarbeiten(int) override {
-        if (stopp_.load(std::memory_order_relaxed)) engine->Abbruch = true;
+        if (stopp_.load(std::memory_order_relaxed)) knopf_.Druecken();
         // A few thousand nodes: well under a millisecond.
         return 2048;
     }
 
 private:
     const std::atomic<bool>& stopp_;
+    Engine::Stoppknopf knopf_;
 };
 
 }  // namespace
@@ -103,9 +104,10 @@ void Zugwertrechner::Abholen() {
 }
 
 void Zugwertrechner::Lauf() {
-    Rechenfenster fenster(stopp_);
-    // The worker's engine, made here with the first job: one more engine's
-    // memory, and nothing of it is ever read by another thread.
+    // The worker's engine and its window, made here with the first job: one
+    // more engine's memory, and nothing of it is ever read by another
+    // thread. The window goes last, as the engine points to it.
+    std::optional<Rechenfenster> fenster;
     std::unique_ptr<Engine> engine;
 
     // Each result into the inbox, unless its job is no longer the current
@@ -140,8 +142,9 @@ void Zugwertrechner::Lauf() {
         sperre.unlock();
 
         if (!engine) {
-            engine = std::make_unique<Engine>(&fenster);
-            fenster.engine = engine.get();
+            engine = std::make_unique<Engine>();
+            fenster.emplace(stopp_, Engine::Stoppknopf(*engine));
+            engine->SetzeOberflaeche(&*fenster);
         }
         Engine& e = *engine;
         e.Stufe = a.Stufe;
