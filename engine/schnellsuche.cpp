@@ -136,8 +136,8 @@ ZV_INLINE Ganzzahl SchnelleSuche::Zuege(Engine& e, Ganzzahl alpha, Ganzzahl beta
 
 // Suche at depth 1 with the leaves (depth 0) searched in place: most
 // nodes of a search are these and their leaves. Compiled into the move loop
-// of its parent, which spares a call and the saving of registers per node
-// (3.6 % of the instructions on 7 x 6, 9 x 8 about 8 % faster).
+// of its parent, which spares a call and the saving of registers per node,
+// most felt on the larger boards.
 template <Groessenklasse K, bool ObenRegel>
 ZV_INLINE Ganzzahl SchnelleSuche::SucheUeberBlaettern(Engine& e, Ganzzahl alpha, Ganzzahl beta,
                                                       Bewertungscache::Platz<K.worte> hier, Lage lage,
