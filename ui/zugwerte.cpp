@@ -106,7 +106,8 @@ void Zugwertrechner::Abholen() {
 void Zugwertrechner::Lauf() {
     // The worker's engine and its window, made here with the first job: one
     // more engine's memory, and nothing of it is ever read by another
-    // thread. The window goes last, as the engine points to it.
+    // thread. Declared first, the window outlives the engine that points
+    // to it.
     std::optional<Rechenfenster> fenster;
     std::unique_ptr<Engine> engine;
 
