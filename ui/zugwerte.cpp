@@ -40,6 +40,7 @@ Zugwertauftrag Zugwertauftrag::Von(const Engine& e) {
 }
 
 Zugwertrechner::Zugwertrechner(QObject* parent) : QObject(parent) {
+    connect(this, &Zugwertrechner::Eingegangen, this, &Zugwertrechner::Abholen, Qt::QueuedConnection);
     // In the body, not among the initialisers: the worker reads the other
     // members, and here all of them are made, whatever their order.
     faden_ = std::thread([this] { Lauf(); });
@@ -122,10 +123,13 @@ void Zugwertrechner::Lauf() {
                 if (nummer != rechner->nummer_) return;
                 rechner->eingang_[rechner->eingangAnzahl_++] = {spalte, wert};
             }
-            // A queued call: Qt makes, delivers and frees it, and it carries
-            // nothing; the results stay under the lock. Through the member
-            // pointer, not by name, so the compiler checks the target.
-            QMetaObject::invokeMethod(rechner, &Zugwertrechner::Abholen, Qt::QueuedConnection);
+            // A queued signal: Qt makes, delivers and frees the call, and it
+            // carries nothing; the results stay under the lock. Connected by
+            // member pointers, so the compiler checks the target. Rejected:
+            // invokeMethod with the member pointer, whose call object our
+            // code would make here and Qt's queue hand over under a lock
+            // that the thread sanitizer does not see.
+            emit rechner->Eingegangen(QPrivateSignal());
         }
         void Zugwert(int spalte, Ganzzahl wert) override { Melden(spalte, wert); }
     };

@@ -59,6 +59,9 @@ signals:
     void Zugwert(int spalte, int wert);
     // Every column of the current job is known.
     void Fertig();
+    // From the worker: results wait in the inbox. Only this class can send
+    // it, and only to Abholen, queued.
+    void Eingegangen(QPrivateSignal);
 
 private:
     void Lauf();
