@@ -23,8 +23,8 @@ static_assert(Bewertungscache::Bytes == GrosseSeite, "the table is one large pag
 // starts on a 2 MB boundary and asks for one large page (a hint the system
 // may ignore). The pages come fresh from the system and read as zero
 // until they are first written, so nothing clears them here: a process
-// pays only for what its searches touch (clearing cost every process
-// 2 ms).
+// pays only for what its searches touch (clearing would make every process
+// write the whole table at its start).
 Bewertungscache::Bewertungscache() {
     const std::size_t umfang = Bytes + GrosseSeite;
     void* p = mmap(nullptr, umfang, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -57,9 +57,9 @@ void Bewertungscache::Groesse(const BitBrett& b) {
     eintragWorte_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(worte)));
     // On boards of one word a leaf is cheap to evaluate, and a quarter of
     // the table (512 KB), which stays in the processor's own cache, saves
-    // more waiting for memory than the 10 % more evaluations cost (a fifth
-    // of the time on 7 x 6 middle games while other programs share the
-    // memory); larger boards evaluate dearly and take the whole table.
+    // more waiting for memory than the extra evaluations of a smaller
+    // table cost, the more so while other programs share the memory;
+    // larger boards evaluate dearly and take the whole table.
     const std::size_t worteGenutzt = (spalten_ * stride + 63) / 64 == 1 ? TafelWorte / 4 : TafelWorte;
     eintragMaske_ = (worteGenutzt - 1) & ~static_cast<std::uint64_t>(eintragWorte_ - 1);
     unten_.fill(0);

@@ -140,7 +140,7 @@ public:
         Vorarbeit() : grosseltern(nullptr) {}
         // Without grosseltern, for a caller that sets it or whose boards have up to
         // three words, where it is never read: a store less per node, which
-        // 12 x 12 felt.
+        // the largest boards feel.
         struct OhneGrosseltern {};
         explicit Vorarbeit(OhneGrosseltern) {}
     };

@@ -123,6 +123,18 @@ public:
     bool Rechnet = false;
     bool Abbruch = false;
 
+    // What a window that runs on the search's thread may do to the engine
+    // from NachrichtenVerarbeiten, when a request comes from elsewhere: ask
+    // for the stop (Abbruch), and nothing else.
+    class Stoppknopf {
+    public:
+        explicit Stoppknopf(Engine& e) : abbruch_(&e.Abbruch) {}
+        void Druecken() const { *abbruch_ = true; }
+
+    private:
+        bool* abbruch_;
+    };
+
     // --- Search tables ---
     std::array<std::array<Ganzzahl, Halbzuege>, Halbzuege> Hauptvariante{};  // [ply][pos]
     std::array<std::array<Ganzzahl, 2>, Halbzuege> Killer{};                 // [ply][0..1]

@@ -56,6 +56,25 @@ ZV_INLINE bool SchnelleSuche::EndetSofort(Engine& e, int h, Ganzzahl depth, Ganz
     return false;
 }
 
+// A child's score v in column c, taken into the node's best, alpha and
+// principal variation (kopieren copies the child's); true at a cut-off,
+// where the move becomes a killer. AlphaBetaEinfach's tests in another
+// order: best never exceeds alpha, so a move above alpha is above best too,
+// and best takes its maximum without a branch.
+template <typename Kopieren>
+ZV_INLINE bool SchnelleSuche::Werten(Engine& e, int c, int h, Ganzzahl v, Ganzzahl& alpha, Ganzzahl beta,
+                                     Ganzzahl& best, Kopieren kopieren) {
+    best = std::max(best, v);
+    if (v <= alpha) return false;
+    kopieren();
+    if (v >= beta) {
+        e.KillerMerken(c, h);
+        return true;
+    }
+    alpha = v;
+    return false;
+}
+
 template <Groessenklasse K, bool ObenRegel>
 Ganzzahl SchnelleSuche::Suche(Engine& e, Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage) {
     const int h = lage.h;
@@ -109,18 +128,7 @@ ZV_INLINE Ganzzahl SchnelleSuche::Zuege(Engine& e, Ganzzahl alpha, Ganzzahl beta
                 v = e.Kind<&SchnelleSuche::Suche<K, ObenRegel>>(alpha, beta, depth - 1, kind);
             Nimm<K>(e, c, p);
         }
-        // AlphaBetaEinfach's tests in another order: best never exceeds
-        // alpha, so a move above alpha is above best too, and best takes its
-        // maximum without a branch.
-        best = std::max(best, v);
-        if (v > alpha) {
-            e.KopiereHVarSpalte(c);
-            if (v >= beta) {
-                e.KillerMerken(c, h);
-                break;
-            }
-            alpha = v;
-        }
+        if (Werten(e, c, h, v, alpha, beta, best, [&] { e.KopiereHVarSpalte(c); })) break;
         c = folge.Naechste();
     }
     return best;
@@ -128,8 +136,8 @@ ZV_INLINE Ganzzahl SchnelleSuche::Zuege(Engine& e, Ganzzahl alpha, Ganzzahl beta
 
 // Suche at depth 1 with the leaves (depth 0) searched in place: most
 // nodes of a search are these and their leaves. Compiled into the move loop
-// of its parent, which spares a call and the saving of registers per node
-// (3.6 % of the instructions on 7 x 6, 9 x 8 about 8 % faster).
+// of its parent, which spares a call and the saving of registers per node,
+// most felt on the larger boards.
 template <Groessenklasse K, bool ObenRegel>
 ZV_INLINE Ganzzahl SchnelleSuche::SucheUeberBlaettern(Engine& e, Ganzzahl alpha, Ganzzahl beta,
                                                       Bewertungscache::Platz<K.worte> hier, Lage lage,
@@ -166,15 +174,7 @@ ZV_INLINE Ganzzahl SchnelleSuche::SucheUeberBlaettern(Engine& e, Ganzzahl alpha,
         // exactly when this stone goes there.
         const bool obenEnde = ObenRegel && ObenNaechster<K>(e, c);
         const Ganzzahl v = obenEnde ? KindOben<K>(e, c, h) : Blatt<K, ObenRegel>(e, c, h, felder, vorarbeit);
-        best = std::max(best, v);  // as in Zuege
-        if (v > alpha) {
-            KopiereHVarBlatt(e, c, obenEnde, h);
-            if (v >= beta) {
-                e.KillerMerken(c, h);
-                break;
-            }
-            alpha = v;
-        }
+        if (Werten(e, c, h, v, alpha, beta, best, [&] { KopiereHVarBlatt(e, c, obenEnde, h); })) break;
         c = folge.Naechste();
     }
     return best;

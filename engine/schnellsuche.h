@@ -109,6 +109,11 @@ struct SchnelleSuche {
         e.Hauptvariante[h][h + 1] = 0;
     }
 
+    // The end of every move of Zuege and SucheUeberBlaettern.
+    template <typename Kopieren>
+    static bool Werten(Engine& e, int c, int h, Ganzzahl v, Ganzzahl& alpha, Ganzzahl beta, Ganzzahl& best,
+                       Kopieren kopieren);
+
     // The nodes, with the top-row rule (ObenRegel, ObenVerliert) or
     // without.
     template <Groessenklasse K, bool ObenRegel>

@@ -71,7 +71,7 @@ private:
 // each child finds its entry at hand. The first column's entry is fetched
 // as the order is made, which the node does before its own tests for a
 // line and for messages, so that it has that much longer to come: every
-// such node searches its first child, and about 40 % of the nodes right
+// such node searches its first child, and a large share of the nodes right
 // above the leaves are first children. Without vorladen it is
 // SchnelleZugfolge.
 template <Groessenklasse K>

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "analysemasse.h"
 #include "panel.h"
 #include "schrift.h"
 #include "textplatz.h"
@@ -20,17 +21,10 @@
 namespace zorvan {
 
 namespace {
-constexpr int Zeilenhoehe = 15;
-constexpr int Beschriftungsbreite = 64;
-
 const QLocale& Deutsch() {
     static const QLocale l(QLocale::German, QLocale::Germany);
     return l;
 }
-
-QString Seitenname(int seite) { return seite == Rot ? QStringLiteral("Rot") : QStringLiteral("Gelb"); }
-
-QString MitVorzeichen(int wert) { return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert); }
 }  // namespace
 
 QString Ergebnistext(int wert) {
@@ -89,7 +83,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     Panel1 = new TPanel(this, TPanel::Kante::Vertieft, TPanel::Kante::Erhaben);
 
     Label1 = new QLabel(Panel1);
-    Label1->setGeometry(10, 10, 222, 52);
+    Label1->setGeometry(10, 10, Inhaltsbreite, 52);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setText(
@@ -107,7 +101,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
         auto* b = new QLabel(beschriftungen[i], Panel1);
         b->setGeometry(10, y, Beschriftungsbreite, zeile);
         auto* w = new QLabel(Panel1);
-        w->setGeometry(10 + Beschriftungsbreite, y, 222 - Beschriftungsbreite, zeile);
+        w->setGeometry(10 + Beschriftungsbreite, y, Inhaltsbreite - Beschriftungsbreite, zeile);
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *werte[i] = w;
     }
@@ -117,7 +111,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
 
     const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * zeile + 8;
     Zugwerte = new TZugwertliste(Panel1);
-    Zugwerte->setGeometry(10, zugwerteOben, 222, Zugwerte->Hoehe());
+    Zugwerte->setGeometry(10, zugwerteOben, Inhaltsbreite, Zugwerte->Hoehe());
     const int panelHoehe = zugwerteOben + Zugwerte->Hoehe() + 8;
     Panel1->setGeometry(10, 10, 245, panelHoehe);
     setFixedSize(265, 10 + panelHoehe + 10);

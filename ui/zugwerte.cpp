@@ -1,6 +1,7 @@
 #include "zugwerte.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine.h"
 
@@ -13,16 +14,16 @@ namespace {
 // thread.
 class Rechenfenster : public StillesFenster {
 public:
-    explicit Rechenfenster(const std::atomic<bool>& stopp) : stopp_(stopp) {}
-    Engine* engine = nullptr;
+    Rechenfenster(const std::atomic<bool>& stopp, Engine::Stoppknopf knopf) : stopp_(stopp), knopf_(knopf) {}
     int NachrichtenVerarbeiten(int) override {
-        if (stopp_.load(std::memory_order_relaxed)) engine->Abbruch = true;
+        if (stopp_.load(std::memory_order_relaxed)) knopf_.Druecken();
         // A few thousand nodes: well under a millisecond.
         return 2048;
     }
 
 private:
     const std::atomic<bool>& stopp_;
+    Engine::Stoppknopf knopf_;
 };
 
 }  // namespace
@@ -38,7 +39,12 @@ Zugwertauftrag Zugwertauftrag::Von(const Engine& e) {
     return a;
 }
 
-Zugwertrechner::Zugwertrechner(QObject* parent) : QObject(parent), faden_([this] { Lauf(); }) {}
+Zugwertrechner::Zugwertrechner(QObject* parent) : QObject(parent) {
+    connect(this, &Zugwertrechner::Eingegangen, this, &Zugwertrechner::Abholen, Qt::QueuedConnection);
+    // In the body, not among the initialisers: the worker reads the other
+    // members, and here all of them are made, whatever their order.
+    faden_ = std::thread([this] { Lauf(); });
+}
 
 Zugwertrechner::~Zugwertrechner() {
     {
@@ -99,9 +105,11 @@ void Zugwertrechner::Abholen() {
 }
 
 void Zugwertrechner::Lauf() {
-    Rechenfenster fenster(stopp_);
-    // The worker's engine, made here with the first job: one more engine's
-    // memory, and nothing of it is ever read by another thread.
+    // The worker's engine and its window, made here with the first job: one
+    // more engine's memory, and nothing of it is ever read by another
+    // thread. Declared first, the window outlives the engine that points
+    // to it.
+    std::optional<Rechenfenster> fenster;
     std::unique_ptr<Engine> engine;
 
     // Each result into the inbox, unless its job is no longer the current
@@ -115,9 +123,13 @@ void Zugwertrechner::Lauf() {
                 if (nummer != rechner->nummer_) return;
                 rechner->eingang_[rechner->eingangAnzahl_++] = {spalte, wert};
             }
-            // A queued call by name: Qt makes, delivers and frees it, and it
-            // carries nothing; the results stay under the lock.
-            QMetaObject::invokeMethod(rechner, "Abholen", Qt::QueuedConnection);
+            // A queued signal: Qt makes, delivers and frees the call, and it
+            // carries nothing; the results stay under the lock. Connected by
+            // member pointers, so the compiler checks the target. Rejected:
+            // invokeMethod with the member pointer, whose call object our
+            // code would make here and Qt's queue hand over under a lock
+            // that the thread sanitizer does not see.
+            emit rechner->Eingegangen(QPrivateSignal());
         }
         void Zugwert(int spalte, Ganzzahl wert) override { Melden(spalte, wert); }
     };
@@ -135,8 +147,9 @@ void Zugwertrechner::Lauf() {
         sperre.unlock();
 
         if (!engine) {
-            engine = std::make_unique<Engine>(&fenster);
-            fenster.engine = engine.get();
+            engine = std::make_unique<Engine>();
+            fenster.emplace(stopp_, Engine::Stoppknopf(*engine));
+            engine->SetzeOberflaeche(&*fenster);
         }
         Engine& e = *engine;
         e.Stufe = a.Stufe;

@@ -59,11 +59,14 @@ signals:
     void Zugwert(int spalte, int wert);
     // Every column of the current job is known.
     void Fertig();
+    // From the worker: results wait in the inbox. Only this class can send
+    // it, and only to Abholen, queued.
+    void Eingegangen(QPrivateSignal);
 
 private:
     void Lauf();
     // On the window's thread: passes the results that came in on.
-    Q_INVOKABLE void Abholen();
+    void Abholen();
 
     struct Ergebnis {
         int spalte = 0;  // 0: every column is done

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "analyse.h"
+#include "analysemasse.h"
 #include "schrift.h"
 #include "textplatz.h"
 #include "zugwerte.h"
@@ -14,9 +15,8 @@ namespace zorvan {
 namespace {
 QString Wertetext(int wert) {
     if (ZuegeBisEntscheidung(wert) != 0) return Ergebnistext(wert);
-    return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert);
+    return MitVorzeichen(wert);
 }
-QString Seitenname(Zelle z) { return z == Rot ? QStringLiteral("Rot") : QStringLiteral("Gelb"); }
 }  // namespace
 
 TZugwertliste::TZugwertliste(QWidget* parent) : QWidget(parent) {
@@ -25,9 +25,9 @@ TZugwertliste::TZugwertliste(QWidget* parent) : QWidget(parent) {
     Titel->setFont(Formschrift(11, true));
     // The best values are shown in bold.
     zeile_ = std::max(Zeilenbedarf(font(), Zeilenhoehe), Zeilenbedarf(Titel->font(), Zeilenhoehe));
-    Titel->setGeometry(0, 0, 64, zeile_);
+    Titel->setGeometry(0, 0, Beschriftungsbreite, zeile_);
     Stand = new QLabel(this);
-    Stand->setGeometry(64, 0, 158, zeile_);
+    Stand->setGeometry(Beschriftungsbreite, 0, Inhaltsbreite - Beschriftungsbreite, zeile_);
     for (int c = 1; c <= MaxSpalten; ++c) {
         Nummer[c] = new QLabel(this);
         Werte[c] = new QLabel(this);
@@ -39,7 +39,7 @@ void TZugwertliste::Anordnen(int spalten) {
     spalten_ = spalten;
     // Two columns of entries when one would not fit.
     const bool zwei = spalten > Eintraege;
-    const int breite = zwei ? 111 : 222, beschriftung = zwei ? 22 : 64;
+    const int breite = zwei ? Inhaltsbreite / 2 : Inhaltsbreite, beschriftung = zwei ? 22 : Beschriftungsbreite;
     for (int c = 1; c <= MaxSpalten; ++c) {
         const bool da = c <= spalten;
         Nummer[c]->setVisible(da);

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "analysemasse.h"
 #include "typen.h"
 
 class QLabel;
@@ -23,7 +24,6 @@ public:
     // Height for the title and nine entries (the widest board of the menu);
     // wider boards put their entries in two columns. Rows of Zeilenhoehe,
     // or as tall as the font needs.
-    static constexpr int Zeilenhoehe = 15;
     static constexpr int Eintraege = 9;
     int Hoehe() const { return (Eintraege + 1) * zeile_; }
 
