@@ -187,6 +187,15 @@ private:
         return r & (brett_ ^ maske);
     }
 
+    // Whether the stones of pos's opponent leave pos some line of four
+    // still to complete: four cells in a row that hold none of them.
+    bool KannGewinnen(Wort gegner) const {
+        const Wort frei = brett_ & ~gegner;
+        Wort r = frei & (frei >> 1) & (frei >> 2) & (frei >> 3);
+        for (const int s : {H1_, H_, H1_ + 1}) r |= frei & (frei >> s) & (frei >> (2 * s)) & (frei >> (3 * s));
+        return r != 0;
+    }
+
     Wort Spiegel(Wort schluessel) const {
         const Wort spalte = (Wort{1} << H1_) - 1;
         Wort m = 0;
@@ -272,6 +281,9 @@ private:
             if (n >= N_ - 2) return 0;
             min = -(N_ - 2 - n);
             max = N_ - 1 - n;
+            // A side without a line left to complete cannot win.
+            if (max > 0 && alpha >= 0 && !KannGewinnen(eigene ^ maske)) max = 0;
+            if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }
         if (alpha < min) {
             alpha = min;
@@ -306,7 +318,7 @@ private:
             }
         }
 
-        // Moves by the number of lines they prepare, the stored best first.
+        // Moves by the winning cells they create, the stored best first.
         struct Zug {
             Wort bit;
             int spalte, wert;
@@ -316,7 +328,10 @@ private:
             const int c = reihenfolge_[k];
             const Wort bit = kandidaten & spalte_[c];
             if (!bit) continue;
-            int wert = c == ttZug ? 1000 : Bits(Gewinnfelder(eigene | bit, maske));
+            // Winning cells right above the opponent's count less: the
+            // opponent's stone there comes first.
+            const Wort drohungen = Gewinnfelder(eigene | bit, maske);
+            const int wert = c == ttZug ? 1000 : 2 * Bits(drohungen & ~(gegnerGewinn << 1)) + Bits(drohungen);
             int i = anzahl++;
             for (; i > 0 && zuege[i - 1].wert < wert; --i) zuege[i] = zuege[i - 1];
             zuege[i] = {bit, c, wert};
