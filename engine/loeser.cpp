@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace zorvan::loeser {
 
 __extension__ typedef unsigned __int128 Wort128;
@@ -203,6 +205,10 @@ private:
         return m;
     }
 
+    // A position and its mirror image share one entry, under the smaller
+    // key.
+    Wort Kanonisch(Wort schluessel) const { return std::min(schluessel, Spiegel(schluessel)); }
+
     std::uint64_t Index(Wort schluessel) const {
         std::uint64_t h = static_cast<std::uint64_t>(schluessel);
         if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0xc2b2ae3d27d4eb4fULL;
@@ -295,9 +301,8 @@ private:
         }
 
         Wort schluessel = eigene + maske + unten_;
-        const Wort gespiegelt = Spiegel(schluessel);
-        const bool spiegel = gespiegelt < schluessel;
-        if (spiegel) schluessel = gespiegelt;
+        const bool spiegel = Spiegel(schluessel) < schluessel;
+        schluessel = Kanonisch(schluessel);
         int ttZug = KeinZug;
         {
             const std::uint64_t* e = Eintrag(schluessel);
@@ -328,6 +333,9 @@ private:
             const int c = reihenfolge_[k];
             const Wort bit = kandidaten & spalte_[c];
             if (!bit) continue;
+            // The child's entry is fetched from memory while the others are
+            // ordered and searched.
+            __builtin_prefetch(Eintrag(Kanonisch((eigene ^ maske) + (maske | bit) + unten_)));
             // Winning cells right above the opponent's count less: the
             // opponent's stone there comes first.
             const Wort drohungen = Gewinnfelder(eigene | bit, maske);
@@ -418,11 +426,19 @@ int Punkte(int fein) { return fein / 2; }
 }  // namespace
 
 Loeser::Loeser(std::size_t tabellenBytes) {
-    // At least a few thousand entries of the largest kind. Zeroed pages
-    // from the system: a page is touched only once an entry on it is used.
-    worte_ = std::max<std::size_t>(tabellenBytes / 8, 3 * 4096);
-    speicher_.reset(static_cast<std::uint64_t*>(std::calloc(worte_, sizeof(std::uint64_t))));
+    // At least a few thousand entries of the largest kind, in whole large
+    // pages on a large-page boundary, and asked for as large pages: the
+    // table is read at random, and every read would otherwise wait for the
+    // address translation too. Touched once here, so that no page is
+    // faulted in during a solve.
+    constexpr std::size_t GrosseSeite = std::size_t{2} << 20;
+    const std::size_t bytes =
+        (std::max<std::size_t>(tabellenBytes, 3 * 8 * 4096) + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+    worte_ = bytes / sizeof(std::uint64_t);
+    speicher_.reset(static_cast<std::uint64_t*>(std::aligned_alloc(GrosseSeite, bytes)));
     if (!speicher_) throw std::bad_alloc();
+    madvise(speicher_.get(), bytes, MADV_HUGEPAGE);
+    std::memset(speicher_.get(), 0, bytes);
 }
 
 void Loeser::Freigabe::operator()(std::uint64_t* p) const { std::free(p); }

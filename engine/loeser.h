@@ -64,8 +64,9 @@ struct Loesung {
 
 class Loeser {
 public:
-    // The table: 64 MiB unless told otherwise; the smallest power of two of
-    // entries that fits. It is allocated here and never again.
+    // The table: 64 MiB unless told otherwise (rounded up to whole 2 MiB
+    // pages), of which the largest power of two of entries that fits is
+    // used. It is allocated here and never again.
     static constexpr std::size_t StandardTabelle = std::size_t{64} << 20;
     explicit Loeser(std::size_t tabellenBytes = StandardTabelle);
     ~Loeser();
