@@ -92,7 +92,10 @@ bool Beendet(const Stellung& s) {
 // half of it, rounded toward zero, and E tells the half-moves to the end.
 struct Loeser::Zustand {
     std::uint64_t* tabelle = nullptr;
-    int tabellenBits = 0;
+    // The part of the table in use: a small solve keeps its entries close
+    // together, in the processor's caches; the part doubles as the nodes
+    // grow, and an entry stays where it was for half of the keys.
+    std::uint64_t tabellenMaske = 0, volleMaske = 0;
     std::uint8_t generation = 1;
     const std::atomic<bool>* abbruch = nullptr;
     bool hatFrist = false;
@@ -212,7 +215,8 @@ private:
     std::uint64_t Index(Wort schluessel) const {
         std::uint64_t h = static_cast<std::uint64_t>(schluessel);
         if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0xc2b2ae3d27d4eb4fULL;
-        return (h * 0x9e3779b97f4a7c15ULL) >> (64 - z_.tabellenBits);
+        h *= 0x9e3779b97f4a7c15ULL;
+        return (h ^ (h >> 29)) & z_.tabellenMaske;
     }
 
     std::uint64_t* Eintrag(Wort schluessel) const { return z_.tabelle + Index(schluessel) * Eintragsworte; }
@@ -243,6 +247,8 @@ private:
     // Cancel flag, time and node budget, looked at every 1024 nodes.
     bool Abbrechen() {
         if ((++z_.knoten & 1023) != 0) return z_.abgebrochen;
+        if (z_.knoten > z_.tabellenMaske / 2 && z_.tabellenMaske < z_.volleMaske)
+            z_.tabellenMaske = z_.tabellenMaske * 2 + 1;
         if (z_.abbruch && z_.abbruch->load(std::memory_order_relaxed)) z_.abgebrochen = true;
         if (z_.knotenGrenze && z_.knoten >= z_.knotenGrenze) z_.abgebrochen = true;
         if (z_.hatFrist && std::chrono::steady_clock::now() >= z_.frist) z_.abgebrochen = true;
@@ -483,7 +489,8 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
     Zustand z;
     z.tabelle = speicher_.get();
     const std::size_t eintraege = worte_ / Kern<Wort>::Eintragsworte;
-    z.tabellenBits = std::bit_width(eintraege) - 1;
+    z.volleMaske = (std::uint64_t{1} << (std::bit_width(eintraege) - 1)) - 1;
+    z.tabellenMaske = std::min<std::uint64_t>(z.volleMaske, (1u << 15) - 1);
     z.generation = generation_;
     z.abbruch = abbruch_;
     z.hatFrist = hatFrist_;
