@@ -113,7 +113,9 @@ namespace {
 constexpr int UnbekanntUnten = -127, UnbekanntOben = 127;
 constexpr std::uint8_t KeinZug = 0xff;
 
-template <class Wort>
+// FW x FH: a board size compiled specially, its shifts and loops fixed;
+// 0 x 0 takes the size from the position.
+template <class Wort, int FW, int FH>
 class Kern {
 public:
     static constexpr int Schluesselworte = sizeof(Wort) / 8;
@@ -176,12 +178,16 @@ public:
     int Zellen() const { return N_; }
 
 private:
+    int Breite() const { return FW ? FW : W_; }
+    int Hoehe() const { return FH ? FH : H_; }
+
     Wort Moeglich(Wort maske) const { return (maske + unten_) & brett_; }
 
     // The empty cells where a stone of pos would complete a line.
     Wort Gewinnfelder(Wort pos, Wort maske) const {
+        const int H = Hoehe(), H1 = H + 1;
         Wort r = (pos << 1) & (pos << 2) & (pos << 3);
-        for (const int s : {H1_, H_, H1_ + 1}) {
+        for (const int s : {H1, H, H1 + 1}) {
             Wort p = (pos << s) & (pos << (2 * s));
             r |= p & (pos << (3 * s));
             r |= p & (pos >> s);
@@ -195,16 +201,18 @@ private:
     // Whether the stones of pos's opponent leave pos some line of four
     // still to complete: four cells in a row that hold none of them.
     bool KannGewinnen(Wort gegner) const {
+        const int H = Hoehe(), H1 = H + 1;
         const Wort frei = brett_ & ~gegner;
         Wort r = frei & (frei >> 1) & (frei >> 2) & (frei >> 3);
-        for (const int s : {H1_, H_, H1_ + 1}) r |= frei & (frei >> s) & (frei >> (2 * s)) & (frei >> (3 * s));
+        for (const int s : {H1, H, H1 + 1}) r |= frei & (frei >> s) & (frei >> (2 * s)) & (frei >> (3 * s));
         return r != 0;
     }
 
     Wort Spiegel(Wort schluessel) const {
-        const Wort spalte = (Wort{1} << H1_) - 1;
+        const int W = Breite(), H1 = Hoehe() + 1;
+        const Wort spalte = (Wort{1} << H1) - 1;
         Wort m = 0;
-        for (int c = 0; c < W_; ++c) m |= ((schluessel >> (c * H1_)) & spalte) << ((W_ - 1 - c) * H1_);
+        for (int c = 0; c < W; ++c) m |= ((schluessel >> (c * H1)) & spalte) << ((W - 1 - c) * H1);
         return m;
     }
 
@@ -260,6 +268,7 @@ private:
     // that, at least beta that it is at least that.
     int Negamax(Wort eigene, Wort maske, int n, int alpha, int beta) {
         if (Abbrechen()) return 0;
+        const int W = Breite(), N = W * Hoehe();
         const Wort moeglich = Moeglich(maske);
         const Wort gegnerGewinn = Gewinnfelder(eigene ^ maske, maske);
         Wort kandidaten = moeglich;
@@ -268,31 +277,31 @@ private:
             // A stone in the top row loses at once; never play one while
             // there is another move.
             kandidaten &= ~obereReihe_;
-            if (!kandidaten) return -(N_ + 1 - n);
+            if (!kandidaten) return -(N + 1 - n);
             const Wort erzwungen = moeglich & gegnerGewinn;
             if (erzwungen) {
                 // Blocking in the top row loses sooner than not blocking.
-                if ((erzwungen & (erzwungen - 1)) || (erzwungen & obereReihe_)) return -(N_ - n);
+                if ((erzwungen & (erzwungen - 1)) || (erzwungen & obereReihe_)) return -(N - n);
                 kandidaten = erzwungen;
             }
             kandidaten &= ~(gegnerGewinn >> 1);
-            if (!kandidaten) return -(N_ - n);
+            if (!kandidaten) return -(N - n);
             // The opponent may be left only top-row moves; the side to move
             // may have to take one on its next move.
-            min = -(N_ - 1 - n);
-            max = N_ - n;
+            min = -(N - 1 - n);
+            max = N - n;
         } else {
             const Wort erzwungen = moeglich & gegnerGewinn;
             if (erzwungen) {
-                if (erzwungen & (erzwungen - 1)) return -(N_ - n);
+                if (erzwungen & (erzwungen - 1)) return -(N - n);
                 kandidaten = erzwungen;
             }
             // Never under the opponent's winning cell.
             kandidaten &= ~(gegnerGewinn >> 1);
-            if (!kandidaten) return -(N_ - n);
-            if (n >= N_ - 2) return 0;
-            min = -(N_ - 2 - n);
-            max = N_ - 1 - n;
+            if (!kandidaten) return -(N - n);
+            if (n >= N - 2) return 0;
+            min = -(N - 2 - n);
+            max = N - 1 - n;
             // A side without a line left to complete cannot win.
             if (max > 0 && alpha >= 0 && !KannGewinnen(eigene ^ maske)) max = 0;
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
@@ -325,7 +334,7 @@ private:
                     if (alpha >= beta) return beta;
                 }
                 ttZug = static_cast<int>((d >> 16) & 0xff);
-                if (ttZug != KeinZug && spiegel) ttZug = W_ - 1 - ttZug;
+                if (ttZug != KeinZug && spiegel) ttZug = W - 1 - ttZug;
             }
         }
 
@@ -335,7 +344,7 @@ private:
             int spalte, wert;
         } zuege[MaxSpalten];
         int anzahl = 0;
-        for (int k = 0; k < W_; ++k) {
+        for (int k = 0; k < W; ++k) {
             const int c = reihenfolge_[k];
             const Wort bit = kandidaten & spalte_[c];
             if (!bit) continue;
@@ -363,7 +372,7 @@ private:
             if (wert >= beta) break;
             if (wert > alpha) alpha = wert;
         }
-        const int gespeicherterZug = bestZug == KeinZug ? KeinZug : spiegel ? W_ - 1 - bestZug : bestZug;
+        const int gespeicherterZug = bestZug == KeinZug ? KeinZug : spiegel ? W - 1 - bestZug : bestZug;
         if (best >= beta)
             Speichern(schluessel, best, UnbekanntOben, gespeicherterZug);
         else if (best > alpha0)
@@ -458,17 +467,18 @@ void Loeser::TabelleLeeren() {
     }
 }
 
-Loesung Loeser::Loese(const Stellung& s, bool schwach) {
-    if (Zellen(s.spalten, s.zeilen) <= 64) return Rechne<std::uint64_t>(s, -1, schwach);
-    return Rechne<Wort128>(s, -1, schwach);
-}
+Loesung Loeser::Loese(const Stellung& s, bool schwach) { return Zugwert(s, -1, schwach); }
 
 Loesung Loeser::Zugwert(const Stellung& s, int spalte, bool schwach) {
-    if (Zellen(s.spalten, s.zeilen) <= 64) return Rechne<std::uint64_t>(s, spalte, schwach);
-    return Rechne<Wort128>(s, spalte, schwach);
+    // The game's three sizes compiled specially.
+    if (s.spalten == 7 && s.zeilen == 6) return Rechne<std::uint64_t, 7, 6>(s, spalte, schwach);
+    if (s.spalten == 7 && s.zeilen == 7) return Rechne<std::uint64_t, 7, 7>(s, spalte, schwach);
+    if (s.spalten == 9 && s.zeilen == 8) return Rechne<Wort128, 9, 8>(s, spalte, schwach);
+    if (Zellen(s.spalten, s.zeilen) <= 64) return Rechne<std::uint64_t, 0, 0>(s, spalte, schwach);
+    return Rechne<Wort128, 0, 0>(s, spalte, schwach);
 }
 
-template <class Wort>
+template <class Wort, int FW, int FH>
 Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
     assert(Passt(s.spalten, s.zeilen) && !Beendet(s));
     // Entries of another board or rule hold nothing of use, and their keys
@@ -479,16 +489,16 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
         TabelleLeeren();
         letzteForm_ = form;
     }
-    if (Kern<Wort>::Schluesselworte != letzteBreite_) {
+    if (Kern<Wort, FW, FH>::Schluesselworte != letzteBreite_) {
         if (letzteBreite_ != 0) {
             std::memset(speicher_.get(), 0, worte_ * sizeof(std::uint64_t));
             generation_ = 1;
         }
-        letzteBreite_ = Kern<Wort>::Schluesselworte;
+        letzteBreite_ = Kern<Wort, FW, FH>::Schluesselworte;
     }
     Zustand z;
     z.tabelle = speicher_.get();
-    const std::size_t eintraege = worte_ / Kern<Wort>::Eintragsworte;
+    const std::size_t eintraege = worte_ / Kern<Wort, FW, FH>::Eintragsworte;
     z.volleMaske = (std::uint64_t{1} << (std::bit_width(eintraege) - 1)) - 1;
     z.tabellenMaske = std::min<std::uint64_t>(z.volleMaske, (1u << 15) - 1);
     z.generation = generation_;
@@ -497,7 +507,7 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
     z.frist = frist_;
     z.knotenGrenze = knotenGrenze_;
 
-    Kern<Wort> kern(s, z);
+    Kern<Wort, FW, FH> kern(s, z);
     int lo = 0, hi = 0;
     kern.Rechne(spalte, schwach, lo, hi);
 

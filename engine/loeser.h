@@ -92,13 +92,13 @@ public:
     // only. The position fits (Passt) and the game is not over (Beendet).
     Loesung Loese(const Stellung& s, bool schwach = false);
     // The result of the side to move playing spalte (0-based, a column with
-    // room), from that side's view.
+    // room), from that side's view; -1 for the position itself.
     Loesung Zugwert(const Stellung& s, int spalte, bool schwach = false);
 
     struct Zustand;  // the search state, one per word width
 
 private:
-    template <class Wort>
+    template <class Wort, int FW, int FH>
     Loesung Rechne(const Stellung& s, int spalte, bool schwach);
 
     struct Freigabe {
