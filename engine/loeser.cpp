@@ -135,10 +135,12 @@ public:
             obereReihe_ |= eins << (c * H1_ + H_ - 1);
         }
         brett_ = unten_ * spalte0_;
-        // The centre columns first: they take part in the most lines.
-        for (int k = 0; k < W_; ++k) reihenfolge_[k] = W_ / 2 + (1 - 2 * (k % 2)) * (k + 1) / 2;
-        if (W_ % 2 == 0)
-            for (int k = 0; k < W_; ++k) reihenfolge_[k] = W_ / 2 - 1 + (2 * (k % 2) - 1) * ((k + 1) / 2);
+        // The centre columns first, they take part in the most lines, then
+        // outward by turns: 3 2 4 1 5 0 6 on 7 columns, 1 2 0 3 on 4.
+        for (int k = 0; k < W_; ++k) {
+            const int seite = (k % 2 ? -1 : 1) * (W_ % 2 ? 1 : -1);
+            reihenfolge_[k] = (W_ - 1) / 2 + seite * ((k + 1) / 2);
+        }
 
         const bool rotAmZug = s.RotAmZug();
         for (int c = 0; c < W_; ++c) {
@@ -252,7 +254,8 @@ private:
                              static_cast<std::uint64_t>(z_.generation) << 24;
     }
 
-    // Cancel flag, time and node budget, looked at every 1024 nodes.
+    // Every 1024 nodes: the part of the table in use grows with the nodes,
+    // and the cancel flag, the deadline and the node budget are looked at.
     bool Abbrechen() {
         if ((++z_.knoten & 1023) != 0) return z_.abgebrochen;
         if (z_.knoten > z_.tabellenMaske / 2 && z_.tabellenMaske < z_.volleMaske)
