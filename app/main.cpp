@@ -11,6 +11,7 @@
 
 #include "dialoge.h"
 #include "einstellungen.h"
+#include "ende.h"
 #include "hilfe.h"
 #include "programmfenster.h"
 #include "symbol.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     zorvan::TMain& Main = fenster.Main;
     Main.Hilfe = &hilfe;
     Main.Einstellungspfad = zorvan::EinstellungsDatei(QCoreApplication::applicationFilePath());
+    // SIGTERM, SIGHUP and the end of the session close without the question.
+    zorvan::HoeflichesEnde ende([&Main] { Main.OhneFrageSchliessen(); });
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 

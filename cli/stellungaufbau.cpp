@@ -1,26 +1,28 @@
 #include "stellungaufbau.h"
 
+#include <array>
 #include <vector>
 
 namespace zorvan::cli {
 
 namespace {
 
-std::string Groesse(const Engine& e) { return std::to_string(e.Spalten) + "x" + std::to_string(e.Zeilen); }
+std::string Groesse(const Stellung& s) { return std::to_string(s.spalten) + "x" + std::to_string(s.zeilen); }
 
 // The engine plays the moves; a move it stops before is explained here.
-std::optional<std::string> ZuegeSpielen(Engine& e, const std::string& zuege) {
-    const std::size_t k = static_cast<std::size_t>(e.ZuegeSpielen(zuege));
+std::optional<std::string> ZuegeSpielen(Engine& e, Stellung s, const std::string& zuege) {
+    s.zuege = zuege;
+    const std::size_t k = static_cast<std::size_t>(e.Aufstellen(s));
     if (k == zuege.size()) return std::nullopt;
     const std::string wo = "--moves: move " + std::to_string(k + 1) + " (" + ZeichenZitat(zuege, k) + "): ";
     const int c = SpalteVonZeichen(zuege[k]);
     if (c == 0) return wo + "not a column (1-9, a-g)";
-    if (c > e.Spalten) return wo + "column " + std::to_string(c) + " is off the " + Groesse(e) + " board";
+    if (c > s.spalten) return wo + "column " + std::to_string(c) + " is off the " + Groesse(s) + " board";
     if (e.SpielEnde) return wo + "the game is already over after move " + std::to_string(k);
     return wo + "column " + std::to_string(c) + " is full";
 }
 
-std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::optional<Zelle> amZug) {
+std::optional<std::string> BrettSetzen(Engine& e, Stellung s, const std::string& text, std::optional<Zelle> amZug) {
     std::vector<std::string> reihen;
     std::size_t anfang = 0;
     for (;;) {
@@ -29,11 +31,12 @@ std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::
         if (strich == std::string::npos) break;
         anfang = strich + 1;
     }
-    if (reihen.size() > e.Zeilen)
-        return "--board: " + std::to_string(reihen.size()) + " rows, the " + Groesse(e) + " board has " +
-               std::to_string(e.Zeilen);
+    if (reihen.size() > static_cast<std::size_t>(s.zeilen))
+        return "--board: " + std::to_string(reihen.size()) + " rows, the " + Groesse(s) + " board has " +
+               std::to_string(s.zeilen);
 
     int anzahl[2] = {0, 0};
+    std::array<int, MaxSpalten + 1> hoehe{};
     for (std::size_t r = 0; r < reihen.size(); ++r) {
         const std::string& reihe = reihen[r];
         const int zeile = static_cast<int>(r) + 1;
@@ -43,17 +46,17 @@ std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::
         for (std::size_t k = 0; k < reihe.size(); ++k)
             if (reihe[k] != 'R' && reihe[k] != 'G' && reihe[k] != '.')
                 return wo + ", column " + std::to_string(k + 1) + ": " + ZeichenZitat(reihe, k) + " is not R, G or .";
-        if (reihe.size() != e.Spalten)
-            return wo + " (" + Zitat(reihe) + "): " + std::to_string(reihe.size()) + " cells, the " + Groesse(e) +
-                   " board has " + std::to_string(e.Spalten) + " columns";
-        for (int c = 1; c <= e.Spalten; ++c) {
+        if (reihe.size() != static_cast<std::size_t>(s.spalten))
+            return wo + " (" + Zitat(reihe) + "): " + std::to_string(reihe.size()) + " cells, the " + Groesse(s) +
+                   " board has " + std::to_string(s.spalten) + " columns";
+        for (int c = 1; c <= s.spalten; ++c) {
             const char z = reihe[c - 1];
             const std::string feld = wo + ", column " + std::to_string(c);
             if (z == '.') continue;
-            if (e.Hoehe[c] != zeile - 1) return feld + ": stone above an empty cell";
+            if (hoehe[c] != zeile - 1) return feld + ": stone above an empty cell";
             const Zelle farbe = z == 'R' ? Rot : Gelb;
-            e.Brett[c][zeile] = farbe;
-            e.Hoehe[c] = static_cast<std::uint8_t>(zeile);
+            s.brett[c][zeile] = farbe;
+            hoehe[c] = zeile;
             ++anzahl[farbe];
         }
     }
@@ -69,21 +72,21 @@ std::optional<std::string> BrettSetzen(Engine& e, const std::string& text, std::
     if (amZug && *amZug != nachSteinen)
         return std::string("--to-move ") + (*amZug == Rot ? "R" : "G") + ": the stones" + steine + " say " +
                (nachSteinen == Rot ? "Rot" : "Gelb") + " is to move";
-    e.AmZug = nachSteinen;
+    s.amZug = nachSteinen;
 
-    e.Abgleichen();
+    e.Aufstellen(s);
     if (e.Bits().HatReihe(Rot) && e.Bits().HatReihe(Gelb))
         return "--board: lines of four of both colours; a game ends at the first line";
-    e.PruefeSpielEnde(/*blinken=*/false);
     return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> StellungAufbauen(Engine& e, const Optionen& o) {
-    e.NeuesSpiel(o.spalten, o.zeilen, o.oben);
-    if (o.zuege) return ZuegeSpielen(e, *o.zuege);
-    if (o.brett) return BrettSetzen(e, *o.brett, o.amZug);
+    const Stellung neu{.spalten = o.spalten, .zeilen = o.zeilen, .obenVerliert = o.oben};
+    if (o.zuege) return ZuegeSpielen(e, neu, *o.zuege);
+    if (o.brett) return BrettSetzen(e, neu, *o.brett, o.amZug);
+    e.Aufstellen(neu);
     return std::nullopt;
 }
 

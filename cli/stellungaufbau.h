@@ -9,10 +9,10 @@
 
 namespace zorvan::cli {
 
-// Board size and rule from o, NeuesSpiel, then the moves or the board of o,
-// and SpielEnde for the position reached. Stufe is the caller's, set
-// before. On a bad move or board, returns the message; the engine then
-// holds a partial position.
+// The position of o (board size and rule, then its moves or its board) set
+// up on the engine with Aufstellen. Stufe is the caller's, set before. On a
+// bad move or board, returns the message; the engine then holds a partial
+// position or none.
 std::optional<std::string> StellungAufbauen(Engine& engine, const Optionen& o);
 
 }  // namespace zorvan::cli

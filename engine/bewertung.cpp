@@ -1,7 +1,5 @@
 // The static evaluation as a plain scan of the board: the reference that
 // the bitboard evaluation must match value for value.
-#include <cstdlib>
-
 #include "bewertung.h"
 #include "engine.h"
 
@@ -107,11 +105,11 @@ Ganzzahl Engine::Stellungsbewertung() {
                 const bool links = i >= 3 && j <= Z - 2 && Brett[i - 2][j + 2] == x;
                 if (rechts) jetzt(x, i + 2, j - 2);
                 if (links) jetzt(x, i - 1, j + 1);
-                term(x, 1);
+                term(x, gewicht::Paar);
                 if (rechts) spaeter(x, i + 2, j - 2);
                 if (links) spaeter(x, i - 1, j + 1);
             } else if (folge == 2) {
-                term(x, 3);
+                term(x, gewicht::DreierPaar);
                 if (i >= 3 && j <= Z - 2) jetzt(x, i - 2, j + 2);
                 if (i <= S - 2 && j >= 3) jetzt(x, i + 2, j - 2);
                 if (i >= 3 && j <= Z - 2) spaeter(x, i - 2, j + 2);
@@ -137,15 +135,15 @@ Ganzzahl Engine::Stellungsbewertung() {
             }
             ++folge;
             if (folge == 1) {
-                const bool unten = i >= 4 && j >= 4 && Brett[i - 3][j - 3] == x;
-                const bool oben = i <= S - 2 && j <= Z - 2 && Brett[i + 2][j + 2] == x;
-                if (unten) jetzt(x, i - 2, j - 2);
-                if (oben) jetzt(x, i + 1, j + 1);
-                term(x, 1);
-                if (unten) spaeter(x, i - 2, j - 2);
-                if (oben) spaeter(x, i + 1, j + 1);
+                const bool abwaerts = i >= 4 && j >= 4 && Brett[i - 3][j - 3] == x;
+                const bool aufwaerts = i <= S - 2 && j <= Z - 2 && Brett[i + 2][j + 2] == x;
+                if (abwaerts) jetzt(x, i - 2, j - 2);
+                if (aufwaerts) jetzt(x, i + 1, j + 1);
+                term(x, gewicht::Paar);
+                if (abwaerts) spaeter(x, i - 2, j - 2);
+                if (aufwaerts) spaeter(x, i + 1, j + 1);
             } else if (folge == 2) {
-                term(x, 3);
+                term(x, gewicht::DreierPaar);
                 if (i <= S - 2 && j <= Z - 2) jetzt(x, i + 2, j + 2);
                 if (i >= 3 && j >= 3) jetzt(x, i - 2, j - 2);
                 if (i <= S - 2 && j <= Z - 2) spaeter(x, i + 2, j + 2);
@@ -164,11 +162,7 @@ Ganzzahl Engine::Stellungsbewertung() {
     Summe += BewerteParitaet(DrohungenRot, DrohungenGelb);
 
     // Phase 6: clamp, then the side to move's point of view.
-    if (std::abs(Summe) > Drohwert) {
-        const bool gut = (Summe > 0 && amZug == Rot) || (Summe < 0 && amZug == Gelb);
-        return static_cast<Ganzzahl>(gut ? Drohwert : -Drohwert);
-    }
-    return static_cast<Ganzzahl>(amZug == Rot ? Summe : -Summe);
+    return static_cast<Ganzzahl>(Begrenzt(Summe, amZug == Rot));
 }
 
 Ganzzahl Engine::BewerteParitaet(const Drohungen& rot, const Drohungen& gelb) const {
@@ -192,41 +186,27 @@ Ganzzahl Engine::BewerteParitaet(const Drohungen& rot, const Drohungen& gelb) co
             bool gezaehlt = false;
             if (mapF[c][k] && bevorzugt) {
                 ++Hauptdrohungen;
-                term(F, 30);
-                if (mapF[c][k - 1] || mapF[c][k + 1]) term(F, 15);
+                term(F, gewicht::Drohung);
+                if (mapF[c][k - 1] || mapF[c][k + 1]) term(F, gewicht::Nachbar);
                 gezaehlt = true;
             }
             if (mapO[c][k] && bevorzugt) {
                 ++Gegendrohungen;
-                term(O, 30);
+                term(O, gewicht::Drohung);
                 if (mapF[c][k]) ++Doppeldrohungen;
-                if (mapO[c][k - 1] || mapO[c][k + 1]) term(O, 15);
+                if (mapO[c][k - 1] || mapO[c][k + 1]) term(O, gewicht::Nachbar);
                 gezaehlt = true;
             }
             if (mapO[c][k] && !bevorzugt) {
                 ++Nebendrohungen;
-                term(O, 15);
+                term(O, gewicht::Neben);
                 gezaehlt = true;
             }
             if (gezaehlt) break;
         }
     }
 
-    if (Doppeldrohungen > 0) {
-        if (Gegendrohungen > 1)
-            Hauptdrohungen = static_cast<Ganzzahl>(Hauptdrohungen - Doppeldrohungen);
-        else
-            Gegendrohungen = static_cast<Ganzzahl>(Gegendrohungen - Doppeldrohungen);
-    }
-
-    // Both outer ranges reward F: the engine's heuristic, kept as it is.
-    const int d = Hauptdrohungen - Gegendrohungen;
-    if (d <= -2)
-        term(F, 100 * -d);
-    else if (d <= 0) {
-        if (Nebendrohungen > 0) term(O, 50 * Nebendrohungen);
-    } else
-        term(F, 100 * d);
+    term(F, ParitaetsAusgang(Hauptdrohungen, Gegendrohungen, Doppeldrohungen, Nebendrohungen));
     return ergebnis;
 }
 

@@ -33,10 +33,13 @@
 
 namespace zorvan {
 
+namespace bitkern {
+struct Kern;
+}  // namespace bitkern
+
 class BitBrett {
 public:
-    // 16 columns of 17 bits = 272 bits.
-    static constexpr int MaxWorte = 5;
+    static constexpr int MaxWorte = zorvan::MaxWorte;
     using Worte = std::array<std::uint64_t, MaxWorte>;
     using Hoehen = std::array<std::uint8_t, MaxSpalten + 1>;
 
@@ -53,29 +56,29 @@ public:
 
     // A stone of colour farbe now stands in (spalte, zeile), the lowest
     // empty cell of that column, and leaves it again as the top stone. The
-    // fast search names the board's width N in words and, when not 0, its
-    // stride S0, so that the cell's bit and word are plain arithmetic.
-    template <int N = MaxWorte, int S0 = 0>
+    // fast search names the board's size class K (groessen.h), so that the
+    // cell's bit and word are plain arithmetic.
+    template <Groessenklasse K = JedeGroesse>
     void Setzen(int spalte, int zeile, Zelle farbe) {
         assert(spalte >= 1 && spalte <= spalten_ && zeile >= 1 && zeile <= zeilen_ && farbe != Leer);
-        const int b = (spalte - 1) * Stride<S0>(stride_) + zeile - 1;
-        const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
+        const int b = (spalte - 1) * K.Stride(stride_) + zeile - 1;
+        const int w = K.WortVon(b), w1 = K.WortVon(b + 1);
         steine_[farbe][w] |= Bit(b);
         spielbar_[w] &= ~Bit(b);
         // The sentinel above the top row never becomes playable.
         spielbar_[w1] |= Bit(b + 1) & maske_[w1];
     }
-    template <int N = MaxWorte, int S0 = 0>
+    template <Groessenklasse K = JedeGroesse>
     void Entfernen(int spalte, int zeile, Zelle farbe) {
         assert(spalte >= 1 && spalte <= spalten_ && zeile >= 1 && zeile <= zeilen_ && farbe != Leer);
-        const int b = (spalte - 1) * Stride<S0>(stride_) + zeile - 1;
-        const int w = N == 1 ? 0 : b >> 6, w1 = N == 1 ? 0 : (b + 1) >> 6;
+        const int b = (spalte - 1) * K.Stride(stride_) + zeile - 1;
+        const int w = K.WortVon(b), w1 = K.WortVon(b + 1);
         steine_[farbe][w] &= ~Bit(b);
         spielbar_[w] |= Bit(b);
         spielbar_[w1] &= ~Bit(b + 1);
     }
 
-    // The same on boards of one word, by the cell's bit: SpielbarIn gives
+    // The same on boards of one word (Groessenklasse::ZugPerBit), by the cell's bit: SpielbarIn gives
     // the lowest empty cell of column c (0 for a full column), and the
     // stone goes there and leaves it again. The playable cell moves up by
     // an add: the cell above the stone is empty, so the carry stops there.
@@ -118,7 +121,7 @@ public:
     //
     // There the nodes below one node G (the leaves' grandparent) share work
     // too: the side that moves at them has G's stones, and the other side
-    // G's and the stone G played. A node whose oben is G's Vorarbeit (fresh
+    // G's and the stone G played. A node whose grosseltern is G's Vorarbeit (fresh
     // at G, zug the cell of the stone that led from G to the node) takes
     // both sides' work from it, done once for G's position, and adds that
     // stone's lines. G's Vorarbeit keeps the sides as its grandchildren see
@@ -132,14 +135,14 @@ public:
         // along the two diagonals (which scans it resets).
         std::array<std::uint64_t, 2> drohF, drohL;
         bool fertig = false;
-        Vorarbeit* oben;  // none when null
-        int zug;          // read only with oben
-        Vorarbeit() : oben(nullptr) {}
-        // Without oben, for a caller that sets it or whose boards have up to
+        Vorarbeit* grosseltern;  // none when null
+        int zug;                 // read only with grosseltern
+        Vorarbeit() : grosseltern(nullptr) {}
+        // Without grosseltern, for a caller that sets it or whose boards have up to
         // three words, where it is never read: a store less per node, which
         // 12 x 12 felt.
-        struct OhneOben {};
-        explicit Vorarbeit(OhneOben) {}
+        struct OhneGrosseltern {};
+        explicit Vorarbeit(OhneGrosseltern) {}
     };
     std::int32_t BewertenBlatt(Zelle amZug, bool obenVerliert, int halbzug, Vorarbeit& vorarbeit, int zelle) const {
         return blattBewerter_(*this, amZug, obenVerliert, halbzug, &vorarbeit, zelle);
@@ -156,8 +159,9 @@ public:
 
     // A stone in the top row; a line of four of one colour or of either
     // anywhere. What the top-row rule of the search asks at every node.
-    // (N as for Setzen: the fast search asks it at every node, and with the
-    // rule most nodes near the end of a game have such a stone.)
+    // (N the board's width in words: the fast search asks it at every node,
+    // and with the rule most nodes near the end of a game have such a
+    // stone.)
     template <int N = MaxWorte>
     bool ObenBelegt() const {
         std::uint64_t belegt = 0;
@@ -187,7 +191,7 @@ public:
 private:
     static constexpr std::uint64_t Bit(int b) { return std::uint64_t{1} << (b & 63); }
 
-    friend struct BitBrettKern;  // the evaluation itself (bitbewertung.cpp)
+    friend struct bitkern::Kern;  // the evaluation itself (bitkern.h)
     using Bewerter = std::int32_t (*)(const BitBrett&, Zelle, bool, int, Vorarbeit*, int);
     void Tabellen(int spalten, int zeilen);
     void Abbilden(const BrettTyp& brett, const Hoehen& hoehe, std::array<Worte, 3>& steine, Worte& spielbar) const;

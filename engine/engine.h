@@ -5,15 +5,16 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <random>
 #include <string_view>
+#include <type_traits>
 
 #include "bewertungscache.h"
 #include "bitbrett.h"
 #include "fenster.h"
+#include "groessen.h"
 #include "typen.h"
 
 namespace zorvan {
@@ -66,14 +67,42 @@ struct Spielausgang {
     Reihenfelder Reihe;   // Ende == Reihe: the cells of the line
 };
 
+// A setting that everyone reads and only the engine writes: the board
+// size, which changes only with a new game (NeuesSpiel, Aufstellen), as the
+// board, the mirror and the move order are made for it.
+template <typename T>
+class NurLesbar {
+public:
+    constexpr operator T() const { return wert_; }
+
+private:
+    friend class Engine;
+    constexpr explicit NurLesbar(T wert) : wert_(wert) {}
+    constexpr NurLesbar& operator=(T wert) {
+        wert_ = wert;
+        return *this;
+    }
+    T wert_;
+};
+
+// A position as a value, for Engine::Aufstellen: the board's size and rule,
+// its stones, the side to move, and the moves played from there on, which
+// make the game's record.
+struct Stellung {
+    int spalten = 7, zeilen = 6;  // MinSpalten..MaxSpalten x MinZeilen..MaxZeilen
+    bool obenVerliert = false;
+    BrettTyp brett = LeeresBrett;  // columns 1..spalten, rows 1..zeilen; the rest is not read
+    Zelle amZug = Rot;
+    std::string_view zuege = {};  // move characters (typen.h)
+};
+
 class Engine {
 public:
     explicit Engine(Fenster* fenster = nullptr);
 
-    // --- Settings (set Spalten/Zeilen only together with NeuesSpiel; the
-    // form with arguments sets them) ---
-    std::uint8_t Spalten = 7;
-    std::uint8_t Zeilen = 6;
+    // --- Settings (the size is set by NeuesSpiel and Aufstellen) ---
+    NurLesbar<std::uint8_t> Spalten{7};
+    NurLesbar<std::uint8_t> Zeilen{6};
     bool ObenVerliert = false;
     std::uint8_t Stufe = 8;
 
@@ -133,6 +162,12 @@ public:
     // A new game on a board of this size (MinSpalten..MaxSpalten x
     // MinZeilen..MaxZeilen) under this rule.
     void NeuesSpiel(int spalten, int zeilen, bool obenVerliert);
+    // Sets up a position: a new game of its size and rule, its stones (the
+    // height of a column is its highest stone; stones above an empty cell
+    // are for tests of the line detection only), the side to move, the
+    // mirror and SpielEnde for it; then its moves are played as ZuegeSpielen
+    // plays them, without blinking. Returns how many of them it played.
+    int Aufstellen(const Stellung& stellung);
     // Plays a move string (one move character per move, see typen.h) as a
     // person plays, from the position on the board; it stops before the
     // first move that cannot be played: not a column, off the board, a full
@@ -212,139 +247,58 @@ public:
     bool ObenBelegt() const;  // a stone in row Zeilen of some column
 
     const BitBrett& Bits() const { return bits_; }
-    // The mirror's bit number of the lowest empty cell of column c (N and
-    // S0 as for BitBrett::Setzen; on one word it is read off the mirror,
-    // since the fast search keeps no heights there).
-    template <int S0 = 0, int N = BitBrett::MaxWorte>
-    int FreieZelle(int c) const {
-        if constexpr (N == 1) return std::countr_zero(bits_.SpielbarIn(c));
-        return (c - 1) * Stride<S0>(Zeilen + 1) + Hoehe[c];
-    }
     // The fast evaluation takes at most these processor instructions.
     void BefehleBeschraenken(BitBrett::Befehle hoechstens) { bits_.Beschraenken(hoechstens); }
 
 private:
+    friend struct SchnelleSuche;  // the fast search (schnellsuche.h)
+
     // Make and unmake by column: the stone of AmZug onto column c, which
     // has room, and the top stone of column c, the last move's, off again
-    // (N and S0 as for BitBrett::Setzen). The fast search leaves Brett
+    // (K the size class, see groessen.h). The fast search leaves Brett
     // alone (MitBrett false), and Setze and Nimm pair up, so Brett is as it
     // was when the search returns. Below its first node it reads only the
     // mirror, Hoehe and the side to move: the plain scan of Brett decides
     // only a board with lines of both colours, and only the first node can
-    // have one. On boards of one word it leaves Hoehe alone too: the cell
-    // is the column's playable bit, which Setze returns and Nimm takes
-    // back (0 elsewhere).
-    template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
-    std::uint64_t Setze(int c) {
-        if constexpr (N == 1 && !MitBrett) {
-            const std::uint64_t p = bits_.SpielbarIn(c);
-            assert(c >= 1 && c <= Spalten && p);
-            ++Halbzug;
-            bits_.SetzenBit(p, AmZug);
-            AmZug = Gegner(AmZug);
-            return p;
-        }
+    // have one.
+    template <Groessenklasse K = JedeGroesse, bool MitBrett = true>
+    void Setze(int c) {
         assert(c >= 1 && c <= Spalten && Hoehe[c] < Zeilen);
         ++Halbzug;
         const int r = ++Hoehe[c];
         if constexpr (MitBrett) Brett[c][r] = AmZug;
-        bits_.Setzen<N, S0>(c, r, AmZug);
+        bits_.Setzen<K>(c, r, AmZug);
         AmZug = Gegner(AmZug);
-        return 0;
     }
-    template <int N = BitBrett::MaxWorte, int S0 = 0, bool MitBrett = true>
-    void Nimm(int c, [[maybe_unused]] std::uint64_t p = 0) {
+    template <Groessenklasse K = JedeGroesse, bool MitBrett = true>
+    void Nimm(int c) {
         const Zelle farbe = Gegner(AmZug);  // the last move's
-        if constexpr (N == 1 && !MitBrett) {
-            assert(c >= 1 && c <= Spalten && p && (bits_.Steine(farbe)[0] & p));
-            --Halbzug;
-            bits_.EntfernenBit(p, farbe);
-            AmZug = farbe;
-            return;
-        }
         assert(c >= 1 && c <= Spalten && Hoehe[c] > 0 && (!MitBrett || Brett[c][Hoehe[c]] == farbe));
         --Halbzug;
         const int r = Hoehe[c]--;
-        bits_.Entfernen<N, S0>(c, r, farbe);
+        bits_.Entfernen<K>(c, r, farbe);
         if constexpr (MitBrett) Brett[c][r] = Leer;
         AmZug = farbe;
     }
-    // Whether column c is full after Setze put the stone p there, and
-    // whether the next stone in column c goes to the top row (N and S0 as
-    // for Setze).
-    template <int N, int S0>
-    bool VollNach(int c, std::uint64_t p) const {
-        if constexpr (N == 1) return bits_.InObersterZeile(p);
-        return Hoehe[c] == Zeilen;
-    }
-    template <int N, int S0>
-    bool ObenNaechster(int c) const {
-        if constexpr (N == 1) return bits_.InObersterZeile(bits_.SpielbarIn(c));
-        return Hoehe[c] + 1 == Zeilen;
-    }
     void KopiereHVarSpalte(int spalte);
-    // KopiereHVarSpalte for a child that is a leaf of this node: its row is
-    // empty, so the principal variation is the move alone; only a leaf that
-    // the top-row rule ended keeps its row as it was, and that is copied.
-    void KopiereHVarBlatt(int spalte, bool oben, int h) {
-        if (oben) {
-            KopiereHVarSpalte(spalte);
-            return;
-        }
-        Hauptvariante[h][h] = static_cast<Ganzzahl>(spalte);
-        Hauptvariante[h][h + 1] = 0;
+
+    // The start of every search from an entry point (ComputerZug, Zugwerte,
+    // AlphaBeta): messages are counted from here, and nodes up to ply
+    // beideFarbenBis test both colours for a line. From the root (wurzel)
+    // the node count starts at 0 and the cache serves this root.
+    void SucheBeginnen(Ganzzahl beideFarbenBis, bool wurzel) {
+        if (wurzel) Knoten = 0;
+        gemeldet_ = Knoten;
+        nachrichtenAbstand_ = 1;
+        beideFarbenBis_ = beideFarbenBis;
+        if (wurzel) cache_.Beginnen(bits_, Hoehe);
     }
 
     // The plain and the fast search below the root, and the one of them
-    // that Schnell chooses; none of them rebuilds the mirror.
+    // that Schnell chooses; none of them rebuilds the mirror. The fast one
+    // picks the variant of SchnelleSuche for the mirror's size and the rule.
     Ganzzahl AlphaBetaEinfach(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     Ganzzahl AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
-    // The fast search (schnellsuche.cpp) for boards of N words and, when
-    // not 0, the stride S0, with the top-row rule (ObenRegel, ObenVerliert)
-    // or without; AlphaBetaSchnell picks the variant for the mirror's size
-    // and the rule. SucheUeberBlaettern is its node right above the leaves
-    // (depth 1), with its leaves searched in place; hier is the node's key
-    // and cache entry when the parent has them. SchnellZuege is the move
-    // loop of SchnellSuche in the order folge gives (SchnelleZugfolge or
-    // ZugfolgeMitVorladen), compiled apart for the nodes whose children are
-    // SucheUeberBlaettern, so neither loop tests the depth per move. All of
-    // them get the node's Lage from the parent, and the helpers below take
-    // its ply h: read back from memory right after the parent's make wrote
-    // them, ply and open columns held up every node's first steps.
-    struct Lage {
-        std::int32_t h;       // the ply, Halbzug
-        std::uint32_t offen;  // the places (platz_) of the columns with room
-    };
-    template <int N, int S0, bool ObenRegel>
-    Ganzzahl SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage);
-    template <int N, int S0, bool ObenRegel, bool UeberBlaettern, typename Folge>
-    Ganzzahl SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
-                          BitBrett::Vorarbeit* oben = nullptr);
-    // oben and zug: on boards of four words and more, the parent's
-    // Vorarbeit, shared by its children, and the cell of its stone that led
-    // here (see BitBrett::Vorarbeit).
-    template <int N, int S0, bool ObenRegel>
-    Ganzzahl SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
-                                 BitBrett::Vorarbeit* oben = nullptr, int zug = 0);
-    // What every node of the fast search does before its moves; true when
-    // the node ends there, with its score in wert. ohneReihe: the node is
-    // known to have no line of four.
-    template <int N, int S0, bool UeberBlaettern = false>
-    bool EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe = false);
-    // The leaves of SucheUeberBlaettern after a stone of AmZug in column c,
-    // seen from their parent: Blatt an ordinary one (felder are the leaf
-    // scores of the parent's cache entry, or null; vorarbeit the parent's,
-    // shared by its leaves). KindOben: any child of the fast search that the top-row rule
-    // ends, leaf or not.
-    template <int N, int S0, bool ObenRegel>
-    Ganzzahl Blatt(int c, int h, unsigned char* felder, BitBrett::Vorarbeit& vorarbeit);
-    template <int N, int S0>
-    Ganzzahl KindOben(int c, int h);
-    // Whether the move that led to this node made a line of four.
-    template <int N, int S0>
-    bool ReiheNachZug(int h) const;
-    // The score of a node where a line of four stands.
-    Ganzzahl ReihenWert(int h);
     Ganzzahl Unterbaum(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
         assert(alpha < beta);
         return Schnell ? AlphaBetaSchnell(alpha, beta, depth) : AlphaBetaEinfach(alpha, beta, depth);
@@ -352,11 +306,14 @@ private:
     // The value of the child one ply down, seen from this node: the negamax
     // step of every search, written once. Suche is a search member taking
     // (alpha, beta) and then the rest: the child's depth, and what else it
-    // takes.
+    // takes; or a function of the fast search taking the engine first.
     template <auto Suche, typename... Rest>
     Ganzzahl Kind(Ganzzahl alpha, Ganzzahl beta, Rest... rest) {
-        return static_cast<Ganzzahl>(
-            -(this->*Suche)(static_cast<Ganzzahl>(-beta), static_cast<Ganzzahl>(-alpha), rest...));
+        const auto a = static_cast<Ganzzahl>(-beta), b = static_cast<Ganzzahl>(-alpha);
+        if constexpr (std::is_member_function_pointer_v<decltype(Suche)>)
+            return static_cast<Ganzzahl>(-(this->*Suche)(a, b, rest...));
+        else
+            return static_cast<Ganzzahl>(-Suche(*this, a, b, rest...));
     }
     // A move that cut off at ply h becomes its first killer, the first one
     // its second.

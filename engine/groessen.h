@@ -1,46 +1,97 @@
-// The board sizes the bitboard code is compiled for: the width N in 64-bit
-// words of every size, and for the menu's sizes (7 x 6, 9 x 8, 7 x 7) the
-// stride as well, so that their shifts are by constants. The fast search
-// and the bitboard evaluation pick their variant here.
+// The board-size classes the bitboard code is compiled for. A class names
+// the board's width in 64-bit words and, for the sizes of the menu, the
+// stride as well, so that their shifts are by constants; what the fast
+// search and the bitboard evaluation do differently per class is decided
+// here, each decision once, and both pick their variant through
+// NachGroesse.
 #pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 namespace zorvan {
 
-// The stride of a board: S0 when the variant was compiled for it, else the
-// one known at run time.
-template <int S0>
-constexpr int Stride(int laufzeit) {
-    return S0 != 0 ? S0 : laufzeit;
-}
+// 16 columns of 17 bits = 272 bits.
+inline constexpr int MaxWorte = 5;
 
-// The size a variant with a stride was compiled for (see NachGroesse), as
-// {columns, rows}; {0, 0} for the variants of any size.
-struct Masse {
-    int spalten, zeilen;
+// The words a board of this size takes (one sentinel bit above every
+// column).
+constexpr int WorteFuer(int spalten, int zeilen) { return (spalten * (zeilen + 1) + 63) / 64; }
+
+// One size class, used as a template parameter (template <Groessenklasse K>).
+struct Groessenklasse {
+    int worte = MaxWorte;  // the width of the board in words
+    int stride = 0;        // the stride, or 0 when it is known only at run time
+    int spalten = 0;       // the size the class was compiled for; 0 for any size of its width
+    int zeilen = 0;
+
+    // The class of one size alone, with its stride as a constant.
+    static constexpr Groessenklasse Fest(int spalten, int zeilen) {
+        return {WorteFuer(spalten, zeilen), zeilen + 1, spalten, zeilen};
+    }
+    // The class of every other size of this width.
+    static constexpr Groessenklasse Breite(int worte) { return {worte, 0, 0, 0}; }
+
+    // Whether a board of this size takes this class.
+    constexpr bool Haelt(int s, int z) const {
+        return spalten != 0 ? s == spalten && z == zeilen : WorteFuer(s, z) <= worte;
+    }
+
+    // The stride of a board of this class: the constant, else the one known
+    // at run time.
+    constexpr int Stride(int laufzeit) const { return stride != 0 ? stride : laufzeit; }
+    // The word of bit b: on one word always the first, a shift spared.
+    constexpr int WortVon(int b) const { return worte == 1 ? 0 : b >> 6; }
+
+    // On one word make and unmake keep only the mirror: a column's lowest
+    // empty cell is its playable bit, found by one AND and moved up by an
+    // add, so the fast search keeps no heights and no cell numbers.
+    constexpr bool ZugPerBit() const { return worte == 1; }
+    // On one word the evaluation (with AVX2) takes the four directions as
+    // the lanes of one vector.
+    constexpr bool Quer() const { return worte == 1; }
+    // The size tables of a one-word class of one size are constants: the
+    // kernel loads none of them and keeps its registers for the boards.
+    constexpr bool TafelnKonstant() const { return worte == 1 && spalten != 0; }
+    // On boards of four words and more a leaf adds what its stone changes
+    // along its four lines to its node's work on the stones of the side
+    // that moved (fewer words are quicker done in full), and the nodes
+    // below a grandparent share its work (BitBrett::Vorarbeit).
+    constexpr bool BlattZufuegen() const { return worte > 3; }
+    // On boards of one or two words the threat cells along the two
+    // diagonals are kept apart as well: they tell the resets which scans to
+    // search. (On three words and more keeping them cost more than it
+    // spared.)
+    constexpr bool DiagonalenGetrennt() const { return worte <= 2; }
 };
-template <int N, int S0>
-constexpr Masse FesteGroesse() {
-    if (N == 1 && S0 == 7) return {7, 6};
-    if (N == 2 && S0 == 9) return {9, 8};
-    if (N == 1 && S0 == 8) return {7, 7};
-    return {0, 0};
-}
 
-// Calls f.template operator()<N, S0>() with the variant for a board of this
-// size (S0 is 0 where the stride is known only at run time) and returns
-// what it returns.
-template <typename F>
+// The class that serves any size: all words, the stride at run time.
+inline constexpr Groessenklasse JedeGroesse = Groessenklasse::Breite(MaxWorte);
+
+// Every class compiled, in the order NachGroesse tries them: first those
+// of one size each (the sizes of the menu), then one per width for all
+// other sizes. Adding a preset is one line here.
+inline constexpr Groessenklasse Klassen[] = {
+    Groessenklasse::Fest(7, 6),  // the default
+    Groessenklasse::Fest(9, 8),  // the menu's large board
+    Groessenklasse::Fest(7, 7),  // the menu's third
+    Groessenklasse::Breite(1),   // every other size, by its width
+    Groessenklasse::Breite(2),  Groessenklasse::Breite(3), Groessenklasse::Breite(4), Groessenklasse::Breite(5),
+};
+
+// Calls f.template operator()<K>() with the first class of Klassen that
+// holds a board of this size and returns what it returns.
+template <std::size_t I = 0, typename F>
 inline decltype(auto) NachGroesse(int spalten, int zeilen, F&& f) {
-    const auto ist = [&](Masse m) { return spalten == m.spalten && zeilen == m.zeilen; };
-    if (ist(FesteGroesse<1, 7>())) return f.template operator()<1, 7>();
-    if (ist(FesteGroesse<2, 9>())) return f.template operator()<2, 9>();
-    if (ist(FesteGroesse<1, 8>())) return f.template operator()<1, 8>();
-    switch ((spalten * (zeilen + 1) + 63) / 64) {
-    case 1: return f.template operator()<1, 0>();
-    case 2: return f.template operator()<2, 0>();
-    case 3: return f.template operator()<3, 0>();
-    case 4: return f.template operator()<4, 0>();
-    default: return f.template operator()<5, 0>();
+    constexpr Groessenklasse K = Klassen[I];
+    if constexpr (I + 1 == std::size(Klassen)) {
+        assert(K.Haelt(spalten, zeilen));
+        return f.template operator()<K>();
+    } else {
+        if (K.Haelt(spalten, zeilen)) return f.template operator()<K>();
+        return NachGroesse<I + 1>(spalten, zeilen, std::forward<F>(f));
     }
 }
 

@@ -66,6 +66,22 @@ void Engine::NeuesSpiel(int spalten, int zeilen, bool obenVerliert) {
     NeuesSpiel();
 }
 
+int Engine::Aufstellen(const Stellung& s) {
+    NeuesSpiel(s.spalten, s.zeilen, s.obenVerliert);
+    for (int c = 1; c <= Spalten; ++c) {
+        int hoehe = 0;
+        for (int r = 1; r <= Zeilen; ++r) {
+            Brett[c][r] = s.brett[c][r];
+            if (Brett[c][r] != Leer) hoehe = r;
+        }
+        Hoehe[c] = static_cast<std::uint8_t>(hoehe);
+    }
+    AmZug = s.amZug;
+    Abgleichen();
+    PruefeSpielEnde(/*blinken=*/false);
+    return ZuegeSpielen(s.zuege);
+}
+
 int Engine::ZuegeSpielen(std::string_view zuege, bool blinken) {
     int n = 0;
     for (const char z : zuege) {

@@ -1,43 +1,29 @@
-// The fast search: AlphaBetaEinfach node for node, with the same scores,
-// principal variations, killers and node counts. What makes it faster:
-// - the bitboard evaluation, and the top-row rule on the bitboards;
-// - SchnelleZugfolge (zugfolge.h), the move order without a list;
-// - inside the tree, a test for a line of four instead of the whole
-//   evaluation, and of the side that just moved only (ReiheNachZug);
-// - the nodes right above the leaves search their leaves in place, with
-//   the evaluation cache: one entry per node holds its leaves' scores, and
-//   the node above fetches it from memory ahead of its use
-//   (ZugfolgeMitVorladen); a node whose entry is open already has no line
-//   to test for;
-// - on boards of one word, make and unmake keep only the mirror;
-// - the window is called only as often as it asks (NachrichtenMelden);
-// - all of it compiled per board width in words (and per preset stride).
-// The ply's entries of Zugliste are not written; nothing reads them below
-// the root.
+// The fast search's nodes (schnellsuche.h tells its design).
 #include <algorithm>
 #include <cassert>
 
 #include "engine.h"
 #include "groessen.h"
+#include "schnellsuche.h"
 #include "vierer.h"
 #include "zugfolge.h"
 
 namespace zorvan {
 
-template <int N, int S0>
-ZV_INLINE bool Engine::ReiheNachZug(int h) const {
+template <Groessenklasse K>
+ZV_INLINE bool SchnelleSuche::ReiheNachZug(const Engine& e, int h) {
     // A node searched from the root driver or from AlphaBeta has a parent
     // the search never looked at. Any other node's parent had no line of
     // either colour (it would have returned), so a line can only be the
     // last move's.
-    return h <= beideFarbenBis_ ? vierer::Hat<N, S0>(bits_) : vierer::HatFarbe<N, S0>(bits_, Gegner(AmZug));
+    return h <= e.beideFarbenBis_ ? vierer::Hat<K>(e.bits_) : vierer::HatFarbe<K>(e.bits_, Gegner(e.AmZug));
 }
 
 // The score of a node where a line stands, as the evaluation gives it.
 // Below the nodes that test both colours the line is the last move's, a
 // loss for the side to move, and the board need not be evaluated.
-ZV_INLINE Ganzzahl Engine::ReihenWert(int h) {
-    return h > beideFarbenBis_ ? static_cast<Ganzzahl>(-Gewinnwert(h)) : BitBewertung();
+ZV_INLINE Ganzzahl SchnelleSuche::ReihenWert(Engine& e, int h) {
+    return h > e.beideFarbenBis_ ? static_cast<Ganzzahl>(-Gewinnwert(h)) : e.BitBewertung();
 }
 
 // As AlphaBetaEinfach begins, after the top-row rule (which the parent
@@ -46,89 +32,91 @@ ZV_INLINE Ganzzahl Engine::ReihenWert(int h) {
 // search here, at a leaf, at a line of four or at a stop request. A node
 // right above the leaves (UeberBlaettern) is never a leaf itself: its
 // callers see to that.
-template <int N, int S0, bool UeberBlaettern>
-ZV_INLINE bool Engine::EndetSofort(int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe) {
-    ++Knoten;
-    Hauptvariante[h][h] = 0;
+template <Groessenklasse K, bool UeberBlaettern>
+ZV_INLINE bool SchnelleSuche::EndetSofort(Engine& e, int h, Ganzzahl depth, Ganzzahl& wert, bool ohneReihe) {
+    ++e.Knoten;
+    e.Hauptvariante[h][h] = 0;
     if (!UeberBlaettern && (depth == 0 || h >= TiefsterHalbzug)) {
-        wert = BitBewertung();
-        NachrichtenMelden();
+        wert = e.BitBewertung();
+        e.NachrichtenMelden();
         return true;
     }
     // Inside the tree the score is returned only when a line stands (the
     // evaluation gives Gewinnwert(h) then, and at most Drohwert otherwise)
     // or when a stop request has come in; the messages cannot change it, so
     // it is computed only in those cases.
-    const bool reihe = !ohneReihe && ReiheNachZug<N, S0>(h);
-    wert = reihe ? ReihenWert(h) : 0;
-    NachrichtenMelden();
+    const bool reihe = !ohneReihe && ReiheNachZug<K>(e, h);
+    wert = reihe ? ReihenWert(e, h) : 0;
+    e.NachrichtenMelden();
     if (reihe) return true;
-    if (Abbruch) {
-        wert = BitBewertung();
+    if (e.Abbruch) {
+        wert = e.BitBewertung();
         return true;
     }
     return false;
 }
 
-template <int N, int S0, bool ObenRegel>
-Ganzzahl Engine::SchnellSuche(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage) {
+template <Groessenklasse K, bool ObenRegel>
+Ganzzahl SchnelleSuche::Suche(Engine& e, Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Lage lage) {
     const int h = lage.h;
-    assert(Halbzug == h);
+    assert(e.Halbzug == h);
     Ganzzahl wert;
     if (depth == 2 && h + 1 < TiefsterHalbzug) {
         // The first child's entry is requested before this node's own
         // tests, which gives it that much longer to come from memory. They
         // empty this ply's cell of the principal variation, which at ply 0
         // is the one the move order reads first.
-        ZugfolgeMitVorladen<N, S0> folge(*this, cache_, cache_.Aktiv(), lage.offen, wertfolge_, platz_,
-                                         h == 0 ? 0 : Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-        if (EndetSofort<N, S0>(h, depth, wert)) return wert;
-        if constexpr (N > 3) {
+        ZugfolgeMitVorladen<K> folge(e, e.cache_, e.cache_.Aktiv(), lage.offen, e.wertfolge_, e.platz_,
+                                     h == 0 ? 0 : e.Hauptvariante[0][h], e.Killer[h][0], e.Killer[h][1]);
+        if (EndetSofort<K>(e, h, depth, wert)) return wert;
+        if constexpr (K.BlattZufuegen()) {
             // What the leaves' evaluations of all children share.
-            BitBrett::Vorarbeit oben;
-            return SchnellZuege<N, S0, ObenRegel, true>(alpha, beta, depth, folge, lage, &oben);
+            BitBrett::Vorarbeit grosseltern;
+            return Zuege<K, ObenRegel, true>(e, alpha, beta, depth, folge, lage, &grosseltern);
         }
-        return SchnellZuege<N, S0, ObenRegel, true>(alpha, beta, depth, folge, lage);
+        return Zuege<K, ObenRegel, true>(e, alpha, beta, depth, folge, lage);
     }
-    if (EndetSofort<N, S0>(h, depth, wert)) return wert;
-    SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    return SchnellZuege<N, S0, ObenRegel, false>(alpha, beta, depth, folge, lage);
+    if (EndetSofort<K>(e, h, depth, wert)) return wert;
+    SchnelleZugfolge folge(lage.offen, e.wertfolge_, e.platz_, e.Hauptvariante[0][h], e.Killer[h][0], e.Killer[h][1]);
+    return Zuege<K, ObenRegel, false>(e, alpha, beta, depth, folge, lage);
 }
 
-// The moves of SchnellSuche in the order folge gives; with UeberBlaettern
+// The moves of Suche in the order folge gives; with UeberBlaettern
 // the children are the nodes right above the leaves, each handed its key
 // and cache entry. A child with a stone in the top row is decided here
 // (KindOben), without make, unmake and call.
-template <int N, int S0, bool ObenRegel, bool UeberBlaettern, typename Folge>
-ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge, Lage lage,
-                                        BitBrett::Vorarbeit* oben) {
+template <Groessenklasse K, bool ObenRegel, bool UeberBlaettern, typename Folge>
+ZV_INLINE Ganzzahl SchnelleSuche::Zuege(Engine& e, Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth, Folge& folge,
+                                        Lage lage, BitBrett::Vorarbeit* grosseltern) {
     const int h = lage.h;
     int c = folge.Naechste();
     Ganzzahl best = c ? -Unendlich : 0;  // no move left: a full board, a draw
     while (c) {
         Ganzzahl v;
-        if (ObenRegel && ObenNaechster<N, S0>(c)) {
-            v = KindOben<N, S0>(c, h);
+        if (ObenRegel && ObenNaechster<K>(e, c)) {
+            v = KindOben<K>(e, c, h);
         } else {
-            const int zelle = N > 3 ? FreieZelle<S0, N>(c) : 0;
-            const std::uint64_t p = Setze<N, S0, false>(c);
-            const Lage kind{h + 1, VollNach<N, S0>(c, p) ? lage.offen & ~platz_[c] : lage.offen};
-            if constexpr (UeberBlaettern && N > 3)
-                v = Kind<&Engine::SucheUeberBlaettern<N, S0, ObenRegel>>(alpha, beta, folge.Platz(), kind, oben, zelle);
+            const int zelle = K.BlattZufuegen() ? FreieZelle<K>(e, c) : 0;
+            const std::uint64_t p = Setze<K>(e, c);
+            const Lage kind{h + 1, VollNach<K>(e, c, p) ? lage.offen & ~e.platz_[c] : lage.offen};
+            if constexpr (UeberBlaettern && K.BlattZufuegen())
+                v = e.Kind<&SchnelleSuche::SucheUeberBlaettern<K, ObenRegel>>(alpha, beta, folge.Platz(), kind,
+                                                                              grosseltern, zelle);
             else if constexpr (UeberBlaettern)
-                v = Kind<&Engine::SucheUeberBlaettern<N, S0, ObenRegel>>(alpha, beta, folge.Platz(), kind, nullptr, 0);
+                v = e.Kind<&SchnelleSuche::SucheUeberBlaettern<K, ObenRegel>>(alpha, beta, folge.Platz(), kind, nullptr,
+                                                                              0);
             else
-                v = Kind<&Engine::SchnellSuche<N, S0, ObenRegel>>(alpha, beta, depth - 1, kind);
-            Nimm<N, S0, false>(c, p);
+                v = e.Kind<&SchnelleSuche::Suche<K, ObenRegel>>(alpha, beta, depth - 1, kind);
+            Nimm<K>(e, c, p);
         }
         // AlphaBetaEinfach's tests in another order: best never exceeds
         // alpha, so a move above alpha is above best too, and best takes its
         // maximum without a branch.
         best = std::max(best, v);
         if (v > alpha) {
-            KopiereHVarSpalte(c);
+            e.KopiereHVarSpalte(c);
             if (v >= beta) {
-                KillerMerken(c, h);
+                e.KillerMerken(c, h);
                 break;
             }
             alpha = v;
@@ -138,36 +126,37 @@ ZV_INLINE Ganzzahl Engine::SchnellZuege(Ganzzahl alpha, Ganzzahl beta, Ganzzahl 
     return best;
 }
 
-// SchnellSuche at depth 1 with the leaves (depth 0) searched in place: most
+// Suche at depth 1 with the leaves (depth 0) searched in place: most
 // nodes of a search are these and their leaves. Compiled into the move loop
 // of its parent, which spares a call and the saving of registers per node
 // (3.6 % of the instructions on 7 x 6, 9 x 8 about 8 % faster).
-template <int N, int S0, bool ObenRegel>
-ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Bewertungscache::Platz<N> hier, Lage lage,
-                                               BitBrett::Vorarbeit* oben, int zug) {
+template <Groessenklasse K, bool ObenRegel>
+ZV_INLINE Ganzzahl SchnelleSuche::SucheUeberBlaettern(Engine& e, Ganzzahl alpha, Ganzzahl beta,
+                                                      Bewertungscache::Platz<K.worte> hier, Lage lage,
+                                                      BitBrett::Vorarbeit* grosseltern, int zug) {
     const int h = lage.h;
-    assert(Halbzug == h && h < TiefsterHalbzug);
+    assert(e.Halbzug == h && h < TiefsterHalbzug);
     // An entry is opened only after the test for a line, so a node whose
     // entry the parent found open has none. (The cache serves only the root
     // driver's searches, whose nodes can have a line of the last move's
     // colour only.)
-    const bool eintragOffen = hier.eintrag && cache_.Haelt(hier.eintrag, hier.schluessel, AmZug);
+    const bool eintragOffen = hier.eintrag && e.cache_.Haelt(hier.eintrag, hier.schluessel, e.AmZug);
     Ganzzahl wert;
-    if (EndetSofort<N, S0, true>(h, 1, wert, eintragOffen)) return wert;
+    if (EndetSofort<K, true>(e, h, 1, wert, eintragOffen)) return wert;
     // This node's entry in the cache, as the parent fetched it or found
     // here.
-    if (!hier.eintrag && cache_.Aktiv()) {
-        hier = cache_.Anfordern(cache_.SchluesselVon<N>(bits_));
-        cache_.Oeffnen(hier.eintrag, hier.schluessel, AmZug);
+    if (!hier.eintrag && e.cache_.Aktiv()) {
+        hier = e.cache_.Anfordern(e.cache_.SchluesselVon<K.worte>(e.bits_));
+        e.cache_.Oeffnen(hier.eintrag, hier.schluessel, e.AmZug);
     } else if (hier.eintrag && !eintragOffen) {
-        cache_.Uebernehmen(hier.eintrag, hier.schluessel, AmZug);
+        e.cache_.Uebernehmen(hier.eintrag, hier.schluessel, e.AmZug);
     }
 
-    unsigned char* const felder = Bewertungscache::Felder<N>(hier.eintrag);
-    SchnelleZugfolge folge(lage.offen, wertfolge_, platz_, Hauptvariante[0][h], Killer[h][0], Killer[h][1]);
-    BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneOben{}};  // what the leaves' evaluations share
-    if constexpr (N > 3) {
-        vorarbeit.oben = oben;
+    unsigned char* const felder = Bewertungscache::Felder<K.worte>(hier.eintrag);
+    SchnelleZugfolge folge(lage.offen, e.wertfolge_, e.platz_, e.Hauptvariante[0][h], e.Killer[h][0], e.Killer[h][1]);
+    BitBrett::Vorarbeit vorarbeit{BitBrett::Vorarbeit::OhneGrosseltern{}};  // what the leaves' evaluations share
+    if constexpr (K.BlattZufuegen()) {
+        vorarbeit.grosseltern = grosseltern;
         vorarbeit.zug = zug;
     }
     int c = folge.Naechste();
@@ -175,13 +164,13 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
     while (c) {
         // This node has no stone in the top row, so the leaf has one
         // exactly when this stone goes there.
-        const bool oben = ObenRegel && ObenNaechster<N, S0>(c);
-        const Ganzzahl v = oben ? KindOben<N, S0>(c, h) : Blatt<N, S0, ObenRegel>(c, h, felder, vorarbeit);
-        best = std::max(best, v);  // as in SchnellZuege
+        const bool obenEnde = ObenRegel && ObenNaechster<K>(e, c);
+        const Ganzzahl v = obenEnde ? KindOben<K>(e, c, h) : Blatt<K, ObenRegel>(e, c, h, felder, vorarbeit);
+        best = std::max(best, v);  // as in Zuege
         if (v > alpha) {
-            KopiereHVarBlatt(c, oben, h);
+            KopiereHVarBlatt(e, c, obenEnde, h);
             if (v >= beta) {
-                KillerMerken(c, h);
+                e.KillerMerken(c, h);
                 break;
             }
             alpha = v;
@@ -191,21 +180,23 @@ ZV_INLINE Ganzzahl Engine::SucheUeberBlaettern(Ganzzahl alpha, Ganzzahl beta, Be
     return best;
 }
 
-// SchnellSuche at depth 0 in the leaf's place. Its score takes only the
+// Suche at depth 0 in the leaf's place. Its score takes only the
 // bitboards with the stone on them, and none at all when the cache holds
 // it, so Brett, Hoehe and the side to move stay as they are. The parent has
 // no line, so the leaf has one only through this stone; the leaves of one
 // parent share the work on the other side's stones (vorarbeit).
-template <int N, int S0, bool ObenRegel>
-ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, unsigned char* felder, BitBrett::Vorarbeit& vorarbeit) {
+template <Groessenklasse K, bool ObenRegel>
+ZV_INLINE Ganzzahl SchnelleSuche::Blatt(Engine& e, int c, int h, unsigned char* felder,
+                                        BitBrett::Vorarbeit& vorarbeit) {
     const int hk = h + 1;
     Ganzzahl w;
     if (!felder || !Bewertungscache::Lesen(felder, c, w)) {
-        w = static_cast<Ganzzahl>(bits_.BewertenBlatt(Gegner(AmZug), ObenRegel, hk, vorarbeit, FreieZelle<S0, N>(c)));
+        w = static_cast<Ganzzahl>(
+            e.bits_.BewertenBlatt(Gegner(e.AmZug), ObenRegel, hk, vorarbeit, FreieZelle<K>(e, c)));
         if (felder) Bewertungscache::Schreiben(felder, c, w);
     }
-    ++Knoten;  // told of with the next node
-    Hauptvariante[hk][hk] = 0;
+    ++e.Knoten;  // told of with the next node
+    e.Hauptvariante[hk][hk] = 0;
     return static_cast<Ganzzahl>(-w);
 }
 
@@ -214,29 +205,31 @@ ZV_INLINE Ganzzahl Engine::Blatt(int c, int h, unsigned char* felder, BitBrett::
 // line; it leaves its row of the principal variation as it was. This node
 // has neither a line nor a stone in the top row (it would have ended), so
 // the stone is the only one there, and a line can only be the stone's.
-template <int N, int S0>
-ZV_INLINE Ganzzahl Engine::KindOben(int c, int h) {
+template <Groessenklasse K>
+ZV_INLINE Ganzzahl SchnelleSuche::KindOben(const Engine& e, int c, int h) {
     const int hk = h + 1;
-    const bool reihe = vierer::HatFarbeMit<N, S0>(bits_, AmZug, FreieZelle<S0, N>(c));
+    const bool reihe = vierer::HatFarbeMit<K>(e.bits_, e.AmZug, FreieZelle<K>(e, c));
     return static_cast<Ganzzahl>(reihe ? Gewinnwert(hk) : -Gewinnwert(hk));
 }
 
 // The variant for the bitboards' size.
 Ganzzahl Engine::AlphaBetaSchnell(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
-    Lage lage{Halbzug, 0};
+    using S = SchnelleSuche;
+    S::Lage lage{Halbzug, 0};
     for (int c = 1; c <= Spalten; ++c)
         if (Hoehe[c] < Zeilen) lage.offen |= platz_[c];
-    return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<int N, int S0>() {
+    return NachGroesse(bits_.Spalten(), bits_.Zeilen(), [&]<Groessenklasse K>() {
         // The top-row rule compiled in or out. Below this node it is applied
         // by the parent (KindOben): a loss for the stone's side unless it
         // completed a line, which can only be one that ReiheNachZug looks
         // for.
         const auto suche = [&]<bool ObenRegel>() {
             const int h = Halbzug;
-            if (ObenRegel && bits_.ObenBelegt<N>())
-                return static_cast<Ganzzahl>(ReiheNachZug<N, S0>(h) ? -Gewinnwert(h) : Gewinnwert(h));
-            return depth == 1 && h < TiefsterHalbzug ? SucheUeberBlaettern<N, S0, ObenRegel>(alpha, beta, {}, lage)
-                                                     : SchnellSuche<N, S0, ObenRegel>(alpha, beta, depth, lage);
+            if (ObenRegel && bits_.ObenBelegt<K.worte>())
+                return static_cast<Ganzzahl>(S::ReiheNachZug<K>(*this, h) ? -Gewinnwert(h) : Gewinnwert(h));
+            return depth == 1 && h < TiefsterHalbzug
+                       ? S::SucheUeberBlaettern<K, ObenRegel>(*this, alpha, beta, {}, lage)
+                       : S::Suche<K, ObenRegel>(*this, alpha, beta, depth, lage);
         };
         return ObenVerliert ? suche.template operator()<true>() : suche.template operator()<false>();
     });

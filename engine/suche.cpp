@@ -72,9 +72,7 @@ void Engine::KopiereHVarSpalte(int spalte) {
 
 Ganzzahl Engine::AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth) {
     Abgleichen();
-    gemeldet_ = Knoten;
-    nachrichtenAbstand_ = 1;
-    beideFarbenBis_ = Halbzug;
+    SucheBeginnen(Halbzug, /*wurzel=*/false);
     const Ganzzahl v = Unterbaum(alpha, beta, depth);
     NachrichtenNachholen();
     assert(SpiegelStimmt());
@@ -148,11 +146,7 @@ void Engine::ComputerZug() {
     Halbzug = 0;
     const double start = JetztInTagen();
     fenster_->Sanduhr(true);
-    Knoten = 0;
-    gemeldet_ = 0;
-    nachrichtenAbstand_ = 1;
-    beideFarbenBis_ = 1;
-    cache_.Beginnen(bits_, Hoehe);
+    SucheBeginnen(1, /*wurzel=*/true);
     GeneriereZuege();
     const int n = ListenAnfang[1];
 

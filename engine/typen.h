@@ -72,4 +72,11 @@ inline constexpr char ZeichenVonSpalte(int spalte) {
 // column, so a whole board copies as one value.
 using BrettTyp = std::array<std::array<Zelle, MaxZeilen + 1>, MaxSpalten + 1>;
 
+// A board without stones.
+inline constexpr BrettTyp LeeresBrett = [] {
+    BrettTyp b{};
+    for (auto& spalte : b) spalte.fill(Leer);
+    return b;
+}();
+
 }  // namespace zorvan

@@ -1,8 +1,7 @@
 // Whether a line of four stands on the bitboards: all the fast search
 // needs to know of a node inside the tree, where the score of the
 // evaluation is not used unless a line stands. A few shifts per direction
-// instead of the whole evaluation, compiled per board width in words and,
-// for the preset sizes, per stride.
+// instead of the whole evaluation, compiled per size class (groessen.h).
 #pragma once
 
 #include "bitbrett.h"
@@ -27,25 +26,24 @@ ZV_INLINE bool Vier(Bits<N> x, int s) {
     return Irgend(Anfaenge(x, 1) | Anfaenge(x, s) | Anfaenge(x, s + 1) | Anfaenge(x, s - 1));
 }
 
-// S0: the stride when known at compile time, else 0. One colour's four,
-// and either colour's.
-template <int N, int S0>
+// K: the size class (groessen.h). One colour's four, and either colour's.
+template <Groessenklasse K>
 ZV_INLINE bool HatFarbe(const BitBrett& b, Zelle farbe) {
-    return Vier(Laden<N>(b.Steine(farbe)), Stride<S0>(b.Zeilen() + 1));
+    return Vier(Laden<K.worte>(b.Steine(farbe)), K.Stride(b.Zeilen() + 1));
 }
 
 // One colour's four with one stone more, in the cell `zelle` (bit number),
 // added in registers only.
-template <int N, int S0>
+template <Groessenklasse K>
 ZV_INLINE bool HatFarbeMit(const BitBrett& b, Zelle farbe, int zelle) {
-    Bits<N> x = Laden<N>(b.Steine(farbe));
-    x.w[N == 1 ? 0 : zelle >> 6] |= std::uint64_t{1} << (zelle & 63);
-    return Vier(x, Stride<S0>(b.Zeilen() + 1));
+    Bits<K.worte> x = Laden<K.worte>(b.Steine(farbe));
+    x.w[K.WortVon(zelle)] |= std::uint64_t{1} << (zelle & 63);
+    return Vier(x, K.Stride(b.Zeilen() + 1));
 }
 
-template <int N, int S0>
+template <Groessenklasse K>
 ZV_INLINE bool Hat(const BitBrett& b) {
-    return HatFarbe<N, S0>(b, Rot) || HatFarbe<N, S0>(b, Gelb);
+    return HatFarbe<K>(b, Rot) || HatFarbe<K>(b, Gelb);
 }
 
 }  // namespace vierer

@@ -16,6 +16,7 @@
 #include "bewertungscache.h"
 #include "engine.h"
 #include "groessen.h"
+#include "schnellsuche.h"
 
 namespace zorvan {
 
@@ -73,14 +74,14 @@ private:
 // such node searches its first child, and about 40 % of the nodes right
 // above the leaves are first children. Without vorladen it is
 // SchnelleZugfolge.
-template <int N, int S0>
+template <Groessenklasse K>
 class ZugfolgeMitVorladen {
 public:
     ZugfolgeMitVorladen(const Engine& e, const Bewertungscache& cache, bool vorladen, std::uint32_t offen,
                         const std::array<std::uint8_t, MaxSpalten>& wertfolge,
                         const std::array<std::uint32_t, MaxSpalten + 1>& platz, int hvar, int killer1, int killer2)
         : e_(e), cache_(cache), folge_(offen, wertfolge, platz, hvar, killer1, killer2), vorladen_(vorladen) {
-        if (vorladen_) hier_ = cache_.SchluesselVon<N>(e.Bits());
+        if (vorladen_) hier_ = cache_.SchluesselVon<K.worte>(e.Bits());
         Vorausschauen();
     }
 
@@ -93,7 +94,7 @@ public:
     }
     // The key and entry of the child of the column Naechste gave last; no
     // entry without vorladen.
-    const Bewertungscache::Platz<N>& Platz() const { return jetzt_; }
+    const Bewertungscache::Platz<K.worte>& Platz() const { return jetzt_; }
 
 private:
     // The column after the current one, and its child's entry requested.
@@ -101,10 +102,10 @@ private:
         danach_ = folge_.Naechste();
         spaeter_ = {};
         if (vorladen_ && danach_) {
-            if constexpr (N == 1) {
+            if constexpr (K.ZugPerBit()) {
                 spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, e_.Bits().SpielbarIn(danach_), e_.AmZug));
             } else {
-                const int zelle = e_.template FreieZelle<S0, N>(danach_);
+                const int zelle = SchnelleSuche::FreieZelle<K>(e_, danach_);
                 spaeter_ = cache_.Anfordern(Bewertungscache::NachZug(hier_, zelle, e_.AmZug));
             }
         }
@@ -114,9 +115,9 @@ private:
     const Bewertungscache& cache_;
     SchnelleZugfolge folge_;
     const bool vorladen_;
-    Bewertungscache::Schluessel<N> hier_{};  // this node's key
-    int danach_ = 0;                         // the column after the current one
-    Bewertungscache::Platz<N> jetzt_{}, spaeter_{};
+    Bewertungscache::Schluessel<K.worte> hier_{};  // this node's key
+    int danach_ = 0;                               // the column after the current one
+    Bewertungscache::Platz<K.worte> jetzt_{}, spaeter_{};
 };
 
 }  // namespace zorvan

@@ -15,13 +15,9 @@ bool Engine::Zugwerte(Zugwertziel& ziel) {
     Abgleichen();
     Abbruch = false;
     Halbzug = 0;
-    Knoten = 0;
-    gemeldet_ = 0;
-    nachrichtenAbstand_ = 1;
-    beideFarbenBis_ = 1;
     // Within one root a leaf's ply follows from its stones, so one cache
     // serves all columns.
-    cache_.Beginnen(bits_, Hoehe);
+    SucheBeginnen(1, /*wurzel=*/true);
     // No line is expected below any column: move order by killers and
     // column values only.
     Hauptvariante[0].fill(0);

@@ -3,12 +3,18 @@
 // our six keys is the old one byte for byte (new lines for missing keys or
 // the section aside), whose part from the first NUL on is the old one, and
 // which a second write leaves as it is.
+//
+// A file with a UTF-16 byte-order mark is checked through an image of its
+// code units in bytes, made here without the editor's own conversion: the
+// file must read as its image reads, and be written as the image is, in
+// UTF-16 again with the same mark, byte order and odd last byte.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "einstellungen.h"
@@ -65,10 +71,9 @@ int Unser(std::string_view inhalt, std::size_t& von, std::size_t& bis) {
 
 [[noreturn]] void Fehler() { __builtin_trap(); }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-    const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
+// Writes other values into a file taken as bytes and checks the result
+// (see the top); gives the values and the written file.
+std::pair<Einstellungen, std::string> Pruefe(std::string_view text) {
     const Einstellungen gelesen = zorvan::LiesEinstellungenAusText(text);
 
     // Values other than the file holds, so that every key changes.
@@ -77,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         return alt.Wert("Optionen", schluessel) == std::to_string(a) ? b : a;
     };
     Einstellungen e;
-    e.Spalten = anders("Spalten", 4 + static_cast<int>(groesse % 13), 16);
+    e.Spalten = anders("Spalten", 4 + static_cast<int>(text.size() % 13), 16);
     e.Zeilen = anders("Zeilen", 6, 7);
     e.Stufe = gelesen.Stufe == 12 ? 1 : 12;
     e.ObenVerliert = !gelesen.ObenVerliert;
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                                              std::to_string(e.Stufe),   std::to_string(e.ObenVerliert),
                                              std::to_string(e.Ton),     std::to_string(e.Autoantwort)};
 
-    const std::string neu = zorvan::EinstellungenEinfuegen(text, e);
+    std::string neu = zorvan::EinstellungenEinfuegen(text, e);
 
     // Read back: our values, all six of them.
     const Einstellungen zurueck = zorvan::LiesEinstellungenAusText(neu);
@@ -144,6 +149,77 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (i != vorher.size()) Fehler();
 
     // A second write changes nothing.
+    if (zorvan::EinstellungenEinfuegen(neu, e) != neu) Fehler();
+    return {e, std::move(neu)};
+}
+
+// The image of UTF-16 code units in bytes: ASCII as itself, any other unit
+// as three bytes of 0x80 and up (a lead of 0xF0..0xF3, then 7 bits each),
+// so that lines, sections and keys stand where they stand in the file. A
+// U+FEFF first (a second mark) becomes the UTF-8 mark: the editor skips it.
+std::string Abbild(std::string_view einheiten, bool gross) {
+    std::string bild;
+    for (std::size_t i = 0; i + 1 < einheiten.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(einheiten[i]), b = static_cast<unsigned char>(einheiten[i + 1]);
+        const unsigned u = gross ? (a << 8 | b) : (b << 8 | a);
+        if (i == 0 && u == 0xFEFF)
+            bild += "\xEF\xBB\xBF";
+        else if (u < 0x80)
+            bild += static_cast<char>(u);
+        else
+            bild += {static_cast<char>(0xF0 | u >> 14), static_cast<char>(0x80 | (u >> 7 & 0x7F)),
+                     static_cast<char>(0x80 | (u & 0x7F))};
+    }
+    return bild;
+}
+
+// The reverse, back to UTF-16 bytes.
+std::string AusAbbild(std::string_view bild, bool gross) {
+    std::string einheiten;
+    const auto einheit = [&](unsigned u) {
+        einheiten += static_cast<char>(gross ? u >> 8 : u & 0xFF);
+        einheiten += static_cast<char>(gross ? u & 0xFF : u >> 8);
+    };
+    std::size_t i = 0;
+    if (bild.starts_with("\xEF\xBB\xBF")) {
+        einheit(0xFEFF);
+        i = 3;
+    }
+    for (; i < bild.size();) {
+        const auto c = static_cast<unsigned char>(bild[i]);
+        if (c < 0x80) {
+            einheit(c);
+            ++i;
+            continue;
+        }
+        if (c < 0xF0 || i + 2 >= bild.size()) Fehler();
+        einheit((c & 0x03) << 14 | (static_cast<unsigned char>(bild[i + 1]) & 0x7F) << 7 |
+                (static_cast<unsigned char>(bild[i + 2]) & 0x7F));
+        i += 3;
+    }
+    return einheiten;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+    const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
+    if (!text.starts_with("\xFF\xFE") && !text.starts_with("\xFE\xFF")) {
+        Pruefe(text);
+        return 0;
+    }
+    const bool gross = text[0] == '\xFE';
+    const std::string_view marke = text.substr(0, 2), ueber = text.substr(2 + (groesse - 2) / 2 * 2);
+    const std::string bild = Abbild(text.substr(2, groesse - 2 - ueber.size()), gross);
+
+    const Einstellungen gelesen = zorvan::LiesEinstellungenAusText(text),
+                        bildGelesen = zorvan::LiesEinstellungenAusText(bild);
+    if (gelesen.Stufe != bildGelesen.Stufe || gelesen.ObenVerliert != bildGelesen.ObenVerliert ||
+        gelesen.Ton != bildGelesen.Ton || gelesen.Autoantwort != bildGelesen.Autoantwort)
+        Fehler();
+    const auto [e, bildNeu] = Pruefe(bild);
+    const std::string neu = zorvan::EinstellungenEinfuegen(text, e);
+    if (neu != std::string(marke) + AusAbbild(bildNeu, gross) + std::string(ueber)) Fehler();
     if (zorvan::EinstellungenEinfuegen(neu, e) != neu) Fehler();
     return 0;
 }

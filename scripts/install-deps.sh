@@ -31,6 +31,13 @@ PAKETE=(
   wtype
   jq
   imagemagick
+  # The sans-serif faces of Debian's desktops, in which the window tests
+  # check that every text fits
+  fonts-noto-core
+  fonts-dejavu-core
+  fonts-cantarell
+  # Holds back a real program's fsync in the settings file's test
+  strace
   # Checks of the installed desktop files
   desktop-file-utils
   appstream

@@ -6,10 +6,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 programm="${1:-kolm32}"
 bild="${2:-build/spiel.png}"
-# BUILD=build-asan runs the sanitizer build; what the system's libraries
-# leak is suppressed there.
+# BUILD=build-asan runs the sanitizer build.
 build="${BUILD:-build}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 anzeige=":$((50 + RANDOM % 40))"
 
 Xvfb "$anzeige" -screen 0 1024x768x24 >/dev/null 2>&1 &

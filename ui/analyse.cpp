@@ -13,6 +13,7 @@
 
 #include "panel.h"
 #include "schrift.h"
+#include "textplatz.h"
 #include "zugwerte.h"
 #include "zugwertliste.h"
 
@@ -85,13 +86,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
 
     const QStringList beschriftungen = {
         "Am Zug:", "Tiefe:", "Fenster:", "Wert:", "Ergebnis:", "Knoten:", "Knoten/s:", "Zeit:", "Variante:"};
-    const int figurenOben = 10 + 52 + 8;
-    const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * Zeilenhoehe + 8;
-    const int panelHoehe = zugwerteOben + TZugwertliste::Hoehe + 8;
-    setFixedSize(265, 10 + panelHoehe + 10);
-
     Panel1 = new TPanel(this, TPanel::Kante::Vertieft, TPanel::Kante::Erhaben);
-    Panel1->setGeometry(10, 10, 245, panelHoehe);
 
     Label1 = new QLabel(Panel1);
     Label1->setGeometry(10, 10, 222, 52);
@@ -100,23 +95,33 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     Label1->setText(
         QStringLiteral("So sieht der Computer die Stellung. Während er rechnet, laufen die "
                        "Werte mit; danach bleibt die Rechnung seines letzten Zuges stehen."));
+    // Laid out for "MS Sans Serif": the desktop's sans can need taller
+    // lines, and the note more of them.
+    Einpassen(Label1);
+    const int zeile = Zeilenbedarf(font(), Zeilenhoehe);
+    const int figurenOben = 10 + Label1->height() + 8;
 
     QLabel** werte[] = {&LAmZug, &LTiefe, &LFenster, &LWert, &LErgebnis, &LKnoten, &LTempo, &LZeit, &LVariante};
     for (int i = 0; i < beschriftungen.size(); ++i) {
-        const int y = figurenOben + i * Zeilenhoehe;
+        const int y = figurenOben + i * zeile;
         auto* b = new QLabel(beschriftungen[i], Panel1);
-        b->setGeometry(10, y, Beschriftungsbreite, Zeilenhoehe);
+        b->setGeometry(10, y, Beschriftungsbreite, zeile);
         auto* w = new QLabel(Panel1);
-        w->setGeometry(10 + Beschriftungsbreite, y, 222 - Beschriftungsbreite, Zeilenhoehe);
+        w->setGeometry(10 + Beschriftungsbreite, y, 222 - Beschriftungsbreite, zeile);
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         *werte[i] = w;
     }
     // The principal variation can take two rows on wide boards.
-    LVariante->resize(LVariante->width(), 2 * Zeilenhoehe);
+    LVariante->resize(LVariante->width(), 2 * zeile);
     LVariante->setWordWrap(true);
 
+    const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * zeile + 8;
     Zugwerte = new TZugwertliste(Panel1);
-    Zugwerte->setGeometry(10, zugwerteOben, 222, TZugwertliste::Hoehe);
+    Zugwerte->setGeometry(10, zugwerteOben, 222, Zugwerte->Hoehe());
+    const int panelHoehe = zugwerteOben + Zugwerte->Hoehe() + 8;
+    Panel1->setGeometry(10, 10, 245, panelHoehe);
+    setFixedSize(265, 10 + panelHoehe + 10);
+
     Rechner = new Zugwertrechner(this);
     connect(Rechner, &Zugwertrechner::Zugwert, Zugwerte, &TZugwertliste::Wert);
     connect(Rechner, &Zugwertrechner::Fertig, Zugwerte, &TZugwertliste::Fertig);

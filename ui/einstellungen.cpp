@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +104,62 @@ private:
     struct sigaction alt_ {};
 };
 
+// The temporary file of a write beside ziel: named after the file, the
+// process, a counter and the clock, so that no other writer picks the name
+// and a later write can tell whose it was. The clock's part stays below
+// ZeitTeil.
+constexpr long long ZeitTeil = 1000000;
+std::string TemporaerName(const std::string& ziel, pid_t pid, unsigned zaehler, long long zeit) {
+    return ziel + "." + std::to_string(pid) + "-" + std::to_string(zaehler) + "-" + std::to_string(zeit) + ".neu";
+}
+
+// A number as TemporaerName writes it, from the front of s: decimal digits
+// without a leading zero, at most hoechstens.
+std::optional<unsigned long long> Zahl(std::string_view& s, unsigned long long hoechstens) {
+    unsigned long long wert = 0;
+    std::size_t n = 0;
+    for (; n < s.size() && s[n] >= '0' && s[n] <= '9'; ++n) {
+        wert = wert * 10 + static_cast<unsigned>(s[n] - '0');
+        if (wert > hoechstens) return std::nullopt;
+    }
+    if (n == 0 || (n > 1 && s[0] == '0')) return std::nullopt;
+    s.remove_prefix(n);
+    return wert;
+}
+
+// The process of a temporary file of the file called datei, when name is
+// exactly such a name; nullopt for any other name.
+std::optional<pid_t> ProzessVon(std::string_view name, std::string_view datei) {
+    if (!name.starts_with(datei) || name.substr(datei.size(), 1) != ".") return std::nullopt;
+    name.remove_prefix(datei.size() + 1);
+    const auto pid = Zahl(name, INT_MAX);
+    if (!pid || *pid == 0 || !name.starts_with('-')) return std::nullopt;
+    name.remove_prefix(1);
+    if (!Zahl(name, UINT_MAX) || !name.starts_with('-')) return std::nullopt;
+    name.remove_prefix(1);
+    if (!Zahl(name, ZeitTeil - 1) || name != ".neu") return std::nullopt;
+    return static_cast<pid_t>(*pid);
+}
+
+// Removes what writes of the file datei in ordner left when their process
+// was killed between writing and renaming: regular files of exactly that
+// name whose process is gone. A pid in use again keeps its file; links,
+// folders and every other name are never touched.
+void RaeumeAuf(const std::string& ordner, std::string_view datei) {
+    DIR* verzeichnis = opendir(ordner.c_str());
+    if (!verzeichnis) return;
+    const int fd = dirfd(verzeichnis);
+    while (const dirent* eintrag = readdir(verzeichnis)) {
+        const auto pid = ProzessVon(eintrag->d_name, datei);
+        // EPERM: alive, another user's.
+        if (!pid || *pid == getpid() || kill(*pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (fstatat(fd, eintrag->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(fd, eintrag->d_name, 0);
+    }
+    closedir(verzeichnis);
+}
+
 // Replaces the file at ziel (no link) with the settings written into its
 // old bytes, through a new file in the same folder that is complete and on
 // the disk before it is renamed over the old one.
@@ -118,19 +175,20 @@ bool Ersetze(const std::string& ziel, const Einstellungen& e) {
         vorher = std::move(*gelesen);
     }
     const std::string neu = EinstellungenEinfuegen(vorher, e);
+    // A file this write made too large would never be read again.
+    if (static_cast<long long>(neu.size()) > GroessteEinstellungsDatei) return false;
 
     const std::size_t schnitt = ziel.find_last_of('/');
     const std::string ordner = ziel.substr(0, schnitt == 0 ? 1 : schnitt);
     if (!da && !Ordner(ordner)) return false;
+    RaeumeAuf(ordner, std::string_view(ziel).substr(schnitt + 1));
 
-    // A name no other writer picks, beside the file.
     static std::atomic<unsigned> zaehler{0};
     const auto zeit = std::chrono::steady_clock::now().time_since_epoch().count();
     std::string temporaer;
     int fd = -1;
     for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
-        temporaer = ziel + "." + std::to_string(getpid()) + "-" + std::to_string(zaehler++) + "-" +
-                    std::to_string(zeit % 1000000) + ".neu";
+        temporaer = TemporaerName(ziel, getpid(), zaehler++, zeit % ZeitTeil);
         // 0666 before the umask, as for any new file.
         fd = open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;

@@ -41,7 +41,9 @@ QString EinstellungsDatei(const QString& programmPfad);
 // The marker `cmake --install` puts into the prefix, relative to bin/.
 extern const char* const Installationsmarke;
 
-// A file larger than this is not read, and not overwritten.
+// A file larger than this is not read, and not overwritten; a write whose
+// result would be larger is refused. Bytes of the file as stored, in UTF-16
+// as in any other encoding.
 constexpr long long GroessteEinstellungsDatei = 1 << 20;
 
 // Stufe, ObenVerliert, Ton and Autoantwort from the file; a missing,
@@ -54,7 +56,9 @@ Einstellungen LiesEinstellungen(const QString& pfad);
 // owner and mode, and then renamed over it, so a reader sees the old or the
 // new file whole; on any failure the old file stays as it was. A link to a
 // regular file is written through; a link to anything else, a FIFO, a
-// device or a folder is never written. Returns an empty string, or the
+// device or a folder is never written. A file in UTF-16 stays in UTF-16
+// (see IniText). A write also removes the new files that writes killed
+// before their rename left beside the file. Returns an empty string, or the
 // message "Kann nicht nach <pfad> schreiben.". Not for several threads at
 // once: a file-size limit signal is ignored while it writes.
 QString SchreibeEinstellungen(const QString& pfad, const Einstellungen& e);

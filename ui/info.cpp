@@ -7,6 +7,7 @@
 #include "dialoge.h"
 #include "panel.h"
 #include "schrift.h"
+#include "textplatz.h"
 
 #ifndef ZORVAN_VERSION
 #define ZORVAN_VERSION "0.1"
@@ -91,6 +92,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     OKButton->setGeometry(103, 222, 77, 27);
     OKButton->setFont(Formschrift(11, true));
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Laid out for "MS Sans Serif"; the desktop's sans can need more room.
+    setFixedSize(Nachwachsen(this));
 }
 
 void TAboutBox::showEvent(QShowEvent* e) {

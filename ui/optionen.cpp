@@ -4,6 +4,7 @@
 
 #include "dialoge.h"
 #include "schrift.h"
+#include "textplatz.h"
 
 namespace zorvan {
 namespace {
@@ -50,7 +51,7 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
 #endif
     BitBtn2->setGeometry(254, 55, 90, 30);
 
-    GroupBox1 = new QGroupBox("Feldgrösse", this);
+    GroupBox1 = new TGroupBox("Feldgrösse", this);
     GroupBox1->setGeometry(10, 10, 114, 92);
     Label3 = Beschriftung("Spalten:", GroupBox1, 10, 25, 39, 13);
     SSpalten = Drehfeld(GroupBox1, 60, 20, MinSpalten, MaxSpalten, 7);
@@ -61,7 +62,7 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
                        static_cast<QWidget*>(SZeilen)})
         w->setEnabled(false);
 
-    GroupBox2 = new QGroupBox("Spiel", this);
+    GroupBox2 = new TGroupBox("Spiel", this);
     GroupBox2->setGeometry(134, 10, 110, 91);
     Label6 = Beschriftung("Stufe:", GroupBox2, 10, 25, 28, 13);
     SEStufe = Drehfeld(GroupBox2, 56, 20, 1, 12, 2);
@@ -87,14 +88,8 @@ TFOptionen::TFOptionen(Engine& engine, std::function<void()> formResize, QWidget
                                                       {Rueckgabe, "Rueckgabe"}};
     for (const auto& [w, name] : namen) w->setObjectName(name);
 
-    // The frame's top line runs through the caption, so the controls at
-    // their places sit inside it (the default style puts the caption above
-    // a frame that starts where the first controls are). Set last: controls
-    // created under a box with a style sheet lose the dialog's font.
-    for (QGroupBox* box : {GroupBox1, GroupBox2})
-        box->setStyleSheet(
-            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-            "QGroupBox::title { subcontrol-origin: margin; left: 7px; top: -1px; padding: 0 2px; }");
+    // Laid out for "MS Sans Serif"; its stand-ins can need more room.
+    setFixedSize(Nachwachsen(this));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
@@ -132,8 +127,6 @@ void TFOptionen::FormShow() {
 void TFOptionen::BitBtn1Click() {
     // A number still being typed counts, clamped like one set.
     SEStufe->interpretText();
-    engine_.Spalten = static_cast<std::uint8_t>(SSpalten->value());
-    engine_.Zeilen = static_cast<std::uint8_t>(SZeilen->value());
     engine_.Stufe = static_cast<std::uint8_t>(SEStufe->value());
     engine_.ObenVerliert = CBObenVerliert->isChecked();
     if (formResize_) formResize_();

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
 
 #include <functional>
@@ -27,12 +26,12 @@ public:
 
     TBitBtn* BitBtn1;  // OK
     TBitBtn* BitBtn2;  // Cancel
-    QGroupBox* GroupBox1;
+    TGroupBox* GroupBox1;
     QLabel* Label3;
     TSpinEdit* SSpalten;
     QLabel* Label9;
     TSpinEdit* SZeilen;
-    QGroupBox* GroupBox2;
+    TGroupBox* GroupBox2;
     QLabel* Label6;
     TSpinEdit* SEStufe;
     QCheckBox* CBObenVerliert;

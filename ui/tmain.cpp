@@ -1,8 +1,10 @@
 #include "tmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include "info.h"
 #include "menueleiste.h"
 #include "optionen.h"
+#include "schirmgrenze.h"
 #include "sleeper.h"
 #include "zugwerte.h"
 
@@ -49,6 +52,7 @@ TMain::TMain(Engine& engine, QWidget* parent) : QMainWindow(parent), E(engine) {
     if constexpr (WartetMitNachrichten) Sleeper1 = new TSleeper(this, 1000);
 
     setMinimumSize(320, 240);
+    AnSchirmeBinden(this);
     resize(441, 362);
     TitelSetzen();
     E.SetzeOberflaeche(this);
@@ -170,8 +174,11 @@ bool TMain::eventFilter(QObject* objekt, QEvent* ereignis) {
 void TMain::FormResize() {
     const int breite = Client->width(), hoehe = Client->height();
     Panel3->setGeometry(0, 0, breite, Werkzeughoehe);
-    const int zw = breite / E.Spalten - 1;
-    const int zh = (hoehe - Werkzeughoehe) / E.Zeilen - 1;
+    // The board is no larger than the largest screen, also for the moment
+    // a window made larger from outside has that size.
+    const QSize flaeche = Client->size().boundedTo(GroessterSchirm());
+    const int zw = flaeche.width() / E.Spalten - 1;
+    const int zh = (flaeche.height() - Werkzeughoehe) / E.Zeilen - 1;
     Zellgroesse = static_cast<Ganzzahl>(zh < zw ? zh : zw);
     // A minimised window can leave no room for a cell.
     const int z = qMax<int>(Zellgroesse, 0);
@@ -425,9 +432,11 @@ void TMain::FormShow() {
 bool TMain::FormCloseQuery() { return E.SpielEnde || Bestaetigen(this, "Spiel beenden?"); }
 
 // The rule is written as the game uses it, not as the dialog shows it. A
-// file that cannot be written is reported, and the program still ends.
+// file that cannot be written is reported, and the program still ends; ended
+// from outside, with nobody to answer a box, on standard error. Settings
+// never read (the window never shown) are not written.
 void TMain::FormClose() {
-    if (Einstellungspfad.isEmpty()) return;
+    if (Einstellungspfad.isEmpty() || !gezeigt_) return;
     Einstellungen werte;
     werte.Spalten = E.Spalten;
     werte.Zeilen = E.Zeilen;
@@ -436,7 +445,11 @@ void TMain::FormClose() {
     werte.Ton = TonAn();
     werte.Autoantwort = Autoantwort1->isChecked();
     const QString fehler = SchreibeEinstellungen(Einstellungspfad, werte);
-    if (!fehler.isEmpty()) FehlerMelden(this, fehler);
+    if (fehler.isEmpty()) return;
+    if (ohneFrage_)
+        qWarning("%s", qPrintable(fehler));
+    else
+        FehlerMelden(this, fehler);
 }
 
 // The program needs no more help.
@@ -456,13 +469,16 @@ void TMain::closeEvent(QCloseEvent* e) {
     // A second request (the title bar's close box while the question
     // asked for the first one is open) waits for that answer.
     if (fragtSchliessen_) return e->ignore();
-    fragtSchliessen_ = true;
-    QWindow* fenster = windowHandle();
-    if (fenster) fenster->installEventFilter(this);
-    const bool ja = FormCloseQuery();
-    if (fenster) fenster->removeEventFilter(this);
-    fragtSchliessen_ = false;
-    if (!ja) return e->ignore();
+    if (!ohneFrage_) {
+        fragtSchliessen_ = true;
+        QWindow* fenster = windowHandle();
+        if (fenster) fenster->installEventFilter(this);
+        const bool ja = FormCloseQuery();
+        if (fenster) fenster->removeEventFilter(this);
+        fragtSchliessen_ = false;
+        // Ended from outside while the question was open: as "Ja".
+        if (!ja && !ohneFrage_) return e->ignore();
+    }
     FormClose();
     geschlossen_ = true;
     ZugwerteAnstossen();
@@ -481,6 +497,17 @@ void TMain::closeEvent(QCloseEvent* e) {
 void TMain::SchliessenNachDemZug() {
     if (E.Rechnet) return QTimer::singleShot(10, this, &TMain::SchliessenNachDemZug);
     close();
+}
+
+void TMain::OhneFrageSchliessen() {
+    if (geschlossen_) return;
+    ohneFrage_ = true;
+    // Each box's own loop ends as when it is closed (the options dialog
+    // puts its controls back); the question's close then goes on as "Ja",
+    // as does a close whose failed write is being reported.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QDialog*>(w); box && box->isModal() && box->isVisible()) box->reject();
+    if (!fragtSchliessen_) close();
 }
 
 }  // namespace zorvan

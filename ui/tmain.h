@@ -111,6 +111,11 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
+    // Closes as a "Ja" to "Spiel beenden?" does, without asking, when the
+    // program is ended from outside (a signal, the end of the session):
+    // the boxes open are answered as closed, a move in work ends with what
+    // was found so far, the settings are written.
+    void OhneFrageSchliessen();
 
     // Tests wait in place of the real 100 ms waits; empty: the real wait.
     std::function<void(int millisekunden)> WartenAttrappe;
@@ -153,6 +158,7 @@ private:
     bool gezeigt_ = false;
     bool geschlossen_ = false;
     bool fragtSchliessen_ = false;  // "Spiel beenden?" is open
+    bool ohneFrage_ = false;        // ended from outside: no question
 };
 
 }  // namespace zorvan

@@ -140,14 +140,11 @@ void Zugwertrechner::Lauf() {
         }
         Engine& e = *engine;
         e.Stufe = a.Stufe;
-        e.NeuesSpiel(a.Spalten, a.Zeilen, a.ObenVerliert);
-        e.Brett = a.Brett;
-        for (int c = 1; c <= a.Spalten; ++c) {
-            int h = 0;
-            while (h < a.Zeilen && a.Brett[c][h + 1] != Leer) ++h;
-            e.Hoehe[c] = static_cast<std::uint8_t>(h);
-        }
-        e.AmZug = a.AmZug;
+        e.Aufstellen({.spalten = a.Spalten,
+                      .zeilen = a.Zeilen,
+                      .obenVerliert = a.ObenVerliert,
+                      .brett = a.Brett,
+                      .amZug = a.AmZug});
         if (e.Zugwerte(melder)) melder.Melden(0, 0);
         sperre.lock();
     }

@@ -2,8 +2,11 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include "analyse.h"
 #include "schrift.h"
+#include "textplatz.h"
 #include "zugwerte.h"
 
 namespace zorvan {
@@ -20,9 +23,11 @@ TZugwertliste::TZugwertliste(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Zugwerte"));
     Titel = new QLabel(QStringLiteral("Zugwerte"), this);
     Titel->setFont(Formschrift(11, true));
-    Titel->setGeometry(0, 0, 64, Zeilenhoehe);
+    // The best values are shown in bold.
+    zeile_ = std::max(Zeilenbedarf(font(), Zeilenhoehe), Zeilenbedarf(Titel->font(), Zeilenhoehe));
+    Titel->setGeometry(0, 0, 64, zeile_);
     Stand = new QLabel(this);
-    Stand->setGeometry(64, 0, 158, Zeilenhoehe);
+    Stand->setGeometry(64, 0, 158, zeile_);
     for (int c = 1; c <= MaxSpalten; ++c) {
         Nummer[c] = new QLabel(this);
         Werte[c] = new QLabel(this);
@@ -40,10 +45,10 @@ void TZugwertliste::Anordnen(int spalten) {
         Nummer[c]->setVisible(da);
         Werte[c]->setVisible(da);
         if (!da) continue;
-        const int x = (c - 1) / Eintraege * breite, y = ((c - 1) % Eintraege + 1) * Zeilenhoehe;
-        Nummer[c]->setGeometry(x, y, beschriftung, Zeilenhoehe);
+        const int x = (c - 1) / Eintraege * breite, y = ((c - 1) % Eintraege + 1) * zeile_;
+        Nummer[c]->setGeometry(x, y, beschriftung, zeile_);
         Nummer[c]->setText(zwei ? QStringLiteral("%1:").arg(c) : QStringLiteral("Spalte %1:").arg(c));
-        Werte[c]->setGeometry(x + beschriftung, y, breite - beschriftung, Zeilenhoehe);
+        Werte[c]->setGeometry(x + beschriftung, y, breite - beschriftung, zeile_);
     }
 }
 

@@ -21,10 +21,11 @@ public:
     explicit TZugwertliste(QWidget* parent = nullptr);
 
     // Height for the title and nine entries (the widest board of the menu);
-    // wider boards put their entries in two columns.
+    // wider boards put their entries in two columns. Rows of Zeilenhoehe,
+    // or as tall as the font needs.
     static constexpr int Zeilenhoehe = 15;
     static constexpr int Eintraege = 9;
-    static constexpr int Hoehe = (Eintraege + 1) * Zeilenhoehe;
+    int Hoehe() const { return (Eintraege + 1) * zeile_; }
 
     // A new job: an entry per column, "…" for each with room, "voll" for a
     // full one.
@@ -47,6 +48,7 @@ private:
 
     std::array<int, MaxSpalten + 1> wert_{};
     std::array<bool, MaxSpalten + 1> bekannt_{};
+    int zeile_ = Zeilenhoehe;
     int spalten_ = 0;
     bool leer_ = false;
     Zelle seite_ = Rot;

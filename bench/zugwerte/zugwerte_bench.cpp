@@ -40,11 +40,8 @@ int main(int argc, char** argv) {
     auto e = std::make_unique<zorvan::Engine>();
 
     for (const Fall& f : kFaelle) {
-        e->Spalten = static_cast<std::uint8_t>(f.spalten);
-        e->Zeilen = static_cast<std::uint8_t>(f.zeilen);
         e->Stufe = 12;
-        e->NeuesSpiel();
-        for (const char* z = f.zuege; *z; ++z) e->MenschZug(zorvan::SpalteVonZeichen(*z), false);
+        e->Aufstellen({.spalten = f.spalten, .zeilen = f.zeilen, .zuege = f.zuege});
         const zorvan::Zugwertauftrag auftrag = zorvan::Zugwertauftrag::Von(*e);
 
         double besteMs = 1e9, schlimmsteLuecke = 0;

@@ -86,12 +86,9 @@ TEST_P(NoAllocation, ComputerZugAtLevel8) {
 TEST_P(NoAllocation, MoveValuesAtLevel8) {
     const Fall f = GetParam();
     auto engine = std::make_unique<zorvan::Engine>();
-    engine->Spalten = static_cast<std::uint8_t>(f.spalten);
-    engine->Zeilen = static_cast<std::uint8_t>(f.zeilen);
-    engine->ObenVerliert = f.oben;
     engine->Stufe = 8;
     engine->Schnell = f.schnell;
-    engine->NeuesSpiel();
+    engine->NeuesSpiel(f.spalten, f.zeilen, f.oben);
     for (const char* z = f.zuege; *z; ++z) engine->MenschZug(zorvan::SpalteVonZeichen(*z), false);
     struct Nichts : zorvan::Zugwertziel {
         int anzahl = 0;

@@ -57,25 +57,16 @@ inline std::string Zeigen(const BrettTyp& b, int spalten, int zeilen) {
     return s;
 }
 
-// Starts a game of this size and puts the stones of `reihen` (see BrettAus)
-// on the board. Hoehe becomes the highest occupied row of each column, so
-// stones above a gap are allowed (only the line detection tests use that).
+// Sets up a game of this size with the stones of `reihen` (see BrettAus),
+// Rot to move (Engine::Aufstellen). Hoehe becomes the highest occupied row
+// of each column, so stones above a gap are allowed (only the line
+// detection tests use that).
 inline void Aufstellen(Engine& e, int spalten, int zeilen, const std::vector<std::string>& reihen,
                        bool obenVerliert = false) {
-    e.NeuesSpiel(spalten, zeilen, obenVerliert);
     if (reihen.size() > static_cast<std::size_t>(zeilen)) ADD_FAILURE() << "more rows than the board has";
     for (const auto& reihe : reihen)
         if (reihe.size() > static_cast<std::size_t>(spalten)) ADD_FAILURE() << "row wider than the board: " << reihe;
-    const BrettTyp b = BrettAus(reihen);
-    for (int c = 1; c <= MaxSpalten; ++c) {
-        int hoehe = 0;
-        for (int r = 1; r <= MaxZeilen; ++r) {
-            e.Brett[c][r] = b[c][r];
-            if (b[c][r] != Leer) hoehe = r;
-        }
-        e.Hoehe[c] = static_cast<std::uint8_t>(hoehe);
-    }
-    e.Abgleichen();
+    e.Aufstellen({.spalten = spalten, .zeilen = zeilen, .obenVerliert = obenVerliert, .brett = BrettAus(reihen)});
 }
 
 // Every column holds stones exactly in rows 1..Hoehe, and nothing lies

@@ -249,7 +249,7 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
     // child without a line only.
     e.ObenVerliert = halbzug % 2 == 1;
     for (Zelle am : {Rot, Gelb}) {
-        BitBrett::Vorarbeit oben;
+        BitBrett::Vorarbeit grosseltern;
         for (int c = 1; c <= e.Spalten; ++c) {
             if (e.Hoehe[c] >= e.Zeilen) continue;
             e.AmZug = am;
@@ -258,7 +258,7 @@ void Vergleichen(Engine& e, int halbzug, Statistik& st) {
             e.Zugliste[1000].Spalte = static_cast<std::uint8_t>(c);
             e.ZugAusfuehren(1000);
             BitBrett::Vorarbeit vorarbeit;
-            vorarbeit.oben = &oben;
+            vorarbeit.grosseltern = &grosseltern;
             vorarbeit.zug = zug;
             for (int d = 1; d <= e.Spalten && !e.PruefeReihen(false); ++d) {
                 if (e.Hoehe[d] >= e.Zeilen) continue;
@@ -476,7 +476,7 @@ TEST(FastEvaluation, EvalCasesOfTheSharedData) {
 // Every size gets a variant wide enough for its bits, and a built-in
 // stride only where it is the size's own.
 TEST(FastEvaluation, EverySizeGetsAVariantThatHoldsIt) {
-    const auto variante = []<int N, int S0>() { return std::pair{N, S0}; };
+    const auto variante = []<Groessenklasse K>() { return std::pair{K.worte, K.stride}; };
     for (int spalten = MinSpalten; spalten <= MaxSpalten; ++spalten)
         for (int zeilen = MinZeilen; zeilen <= MaxZeilen; ++zeilen) {
             const auto [n, s0] = NachGroesse(spalten, zeilen, variante);

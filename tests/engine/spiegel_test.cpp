@@ -119,15 +119,12 @@ void ErwarteEndetMitDemSpiel(const Engine& e, const std::string& wo) {
     const int n = e.HVarZeigen(spalten);
     ASSERT_GE(n, 1) << wo;
     EXPECT_EQ(spalten[0], e.Partie[e.PartieLaenge]) << wo << ": the move played comes first";
-    auto k = std::make_unique<Engine>(e);
-    k->SetzeOberflaeche(nullptr);
-    k->Brett = e.BrettKopie;
-    for (int c = 1; c <= k->Spalten; ++c) {
-        k->Hoehe[c] = 0;
-        while (k->Hoehe[c] < k->Zeilen && k->Brett[c][k->Hoehe[c] + 1] != Leer) ++k->Hoehe[c];
-    }
-    k->AmZug = Gegner(e.AmZug);
-    k->SpielEnde = false;
+    auto k = std::make_unique<Engine>();
+    k->Aufstellen({.spalten = e.Spalten,
+                   .zeilen = e.Zeilen,
+                   .obenVerliert = e.ObenVerliert,
+                   .brett = e.BrettKopie,
+                   .amZug = Gegner(e.AmZug)});
     for (int i = 0; i < n; ++i) {
         ASSERT_FALSE(k->SpielEnde) << wo << ": move " << i + 1 << " of the line follows the end of the game";
         ASSERT_LT(k->Hoehe[spalten[i]], k->Zeilen) << wo;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "aufstellung.h"
 #include "engine.h"
 
 namespace zorvan {
@@ -296,15 +297,7 @@ TEST(FastSearch, BoardThatAlreadyHoldsALineSearchesLikeThePlainSearch) {
         for (Engine* e : {schnell.get(), einfach.get()}) {
             e->Stufe = 4;
             e->Mischen = false;
-            e->NeuesSpiel();
-            for (int r = 1; r <= 2; ++r)
-                for (int c = 1; c <= 7; ++c) {
-                    const char z = (r == 1 ? f.unten : f.zweite)[c - 1];
-                    if (z == '.') continue;
-                    e->Brett[c][r] = z == 'R' ? Rot : Gelb;
-                    e->Hoehe[c] = static_cast<std::uint8_t>(r);
-                }
-            e->AmZug = f.amZug;
+            e->Aufstellen({.brett = test::BrettAus({f.unten, f.zweite}), .amZug = f.amZug});
             if (f.wurzel) {
                 e->ComputerZug();
             } else {
@@ -354,13 +347,8 @@ TEST(FastSearch, PositionWithAGapPlaysLikeThePlainSearch) {
     for (Engine* e : {schnell.get(), einfach.get()}) {
         e->Stufe = 7;
         e->Mischen = false;
-        e->NeuesSpiel();
         // Column 4 holds Rot in rows 1 and 3, nothing in row 2.
-        e->Brett[4][1] = Rot;
-        e->Brett[4][3] = Rot;
-        e->Hoehe[4] = 3;
-        e->Brett[3][1] = Gelb;
-        e->Hoehe[3] = 1;
+        e->Aufstellen({.brett = test::BrettAus({"..GR...", ".......", "...R..."})});
         e->ComputerZug();
     }
     ErwarteGleich(*schnell, *einfach, "position with a gap");

@@ -70,12 +70,7 @@ std::string Zeigen(const std::array<Ganzzahl, MaxSpalten + 1>& w, int spalten) {
     return s;
 }
 
-void Einrichten(Engine& e, const Groesse& g, bool oben) {
-    e.Spalten = static_cast<std::uint8_t>(g.spalten);
-    e.Zeilen = static_cast<std::uint8_t>(g.zeilen);
-    e.ObenVerliert = oben;
-    e.NeuesSpiel();
-}
+void Einrichten(Engine& e, const Groesse& g, bool oben) { e.NeuesSpiel(g.spalten, g.zeilen, oben); }
 
 TEST(MoveValues, EqualThePlainSearchBelowEachColumn) {
     std::mt19937 zufall(20261225);
@@ -146,10 +141,8 @@ TEST(MoveValues, StopEndsThemAndTellsOnlyFinishedColumns) {
     StoppFenster fenster;
     auto e = std::make_unique<Engine>(&fenster);
     fenster.engine = e.get();
-    e->Spalten = 9;
-    e->Zeilen = 8;
     e->Stufe = 9;
-    e->NeuesSpiel();
+    e->NeuesSpiel(9, 8, false);
     for (const char z : std::string("5544")) e->MenschZug(SpalteVonZeichen(z), false);
     const BrettTyp vorher = e->Brett;
 

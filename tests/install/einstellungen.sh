@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The settings file of a real kolm32 under Xvfb: run from a build folder
-# beside a file edited by hand, it keeps every other byte of the file; run
-# from an installed prefix, it writes into XDG_CONFIG_HOME and nothing into
-# bin/. Exit status 77 (skipped) without xvfb-run, xauth and xdotool.
+# beside a file edited by hand, it keeps every other byte of the file, in
+# UTF-8 as in UTF-16; a close killed before its rename leaves a new file
+# that the next close removes; run from an installed prefix, it writes into
+# XDG_CONFIG_HOME and nothing into bin/. Exit status 77 (skipped) without
+# xvfb-run, xauth, xdotool and strace.
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
-for werkzeug in xvfb-run xauth xdotool; do
+for werkzeug in xvfb-run xauth xdotool strace; do
   if ! command -v "$werkzeug" >/dev/null; then
     echo "$werkzeug is not installed: skipped"
     exit 77
@@ -20,8 +22,6 @@ ziel="$(mktemp -d)"
 trap 'rm -rf "$ziel"' EXIT
 export XDG_RUNTIME_DIR="$ziel/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# In the sanitizer build, what the system's libraries leak is not ours.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}"
 
 # Waits up to 20 s for a window of the process with that name.
 fenster() {
@@ -55,24 +55,30 @@ fokus() {
   return 1
 }
 
-# Starts a program, closes it with Alt+F4 and "Ja", and waits for its end.
+# Closes the program of that pid with Alt+F4 and "Ja".
+schliessen() {
+  local w
+  w="$(fenster "$1" "^Zorvan")"
+  fokus "$w"
+  xdotool key alt+F4
+  w="$(fenster "$1" "^Best")"  # "Bestätigen"
+  fokus "$w"
+  xdotool key Return
+}
+
+# Starts a program, closes it and waits for its end.
 spielen() {
   "$@" &
   local pid=$!
-  local w
-  w="$(fenster "$pid" "^Zorvan")"
-  fokus "$w"
-  xdotool key alt+F4
-  w="$(fenster "$pid" "^Best")"  # "Bestätigen"
-  fokus "$w"
-  xdotool key Return
+  schliessen "$pid"
   wait "$pid"
 }
 
 # A file edited by hand beside a program in its build folder.
 mkdir "$ziel/bau"
 cp "$build/kolm32" "$ziel/bau/"
-printf '\xef\xbb\xbf; von Hand\r\n[Fenster]\r\nLinks = 100\r\nnur eine Notiz\r\n\r\n[Optionen]\r\nStufe = 9\r\nTon=2\r\n; eigene Zeile\r\nFarbe=blau\r\n\r\n[Andere]\r\ny = 2\r\n=leerer Schluessel\r\n' >"$ziel/bau/kolm32.Ini"
+printf '\xef\xbb\xbf; von Hand\r\n[Fenster]\r\nLinks = 100\r\nnur eine Notiz\r\n\r\n[Optionen]\r\nStufe = 9\r\nTon=2\r\n; eigene Zeile\r\nFarbe=blau\r\n\r\n[Andere]\r\ny = 2\r\n=leerer Schluessel\r\n' >"$ziel/vorher.Ini"
+cp "$ziel/vorher.Ini" "$ziel/bau/kolm32.Ini"
 printf '\xef\xbb\xbf; von Hand\r\n[Fenster]\r\nLinks = 100\r\nnur eine Notiz\r\n\r\n[Optionen]\r\nStufe = 9\r\nTon=1\r\n; eigene Zeile\r\nFarbe=blau\r\nSpalten=7\r\nZeilen=6\r\nObenVerliert=0\r\nAutoantwort=1\r\n\r\n[Andere]\r\ny = 2\r\n=leerer Schluessel\r\n' >"$ziel/erwartet.Ini"
 spielen "$ziel/bau/kolm32"
 if ! cmp "$ziel/bau/kolm32.Ini" "$ziel/erwartet.Ini"; then
@@ -81,10 +87,71 @@ if ! cmp "$ziel/bau/kolm32.Ini" "$ziel/erwartet.Ini"; then
   exit 1
 fi
 
+# The same file saved as "Unicode" by a Windows editor: UTF-16
+# little-endian with its mark (U+FEFF, the UTF-8 mark converted), here with
+# characters beyond ASCII and the BMP. It is written in its own encoding,
+# every other character kept; the window tests check both byte orders.
+for datei in vorher erwartet; do
+  sed '1s/; von Hand/; von Hand f\xc3\xbcr Zorvan \xf0\x9f\x8e\xb2/' "$ziel/$datei.Ini" |
+    iconv -f UTF-8 -t UTF-16LE >"$ziel/$datei.utf16"
+done
+cp "$ziel/vorher.utf16" "$ziel/bau/kolm32.Ini"
+spielen "$ziel/bau/kolm32"
+if ! cmp "$ziel/bau/kolm32.Ini" "$ziel/erwartet.utf16"; then
+  echo "the file in UTF-16 was not kept:"
+  od -c "$ziel/bau/kolm32.Ini" | head -20
+  exit 1
+fi
+
+# A close killed between writing its new file and renaming it, while strace
+# holds back the fsync, leaves that file beside the old one; the next close
+# removes it, and keeps what another live process writes and what only
+# looks like such a file.
+for versuch in $(seq 5); do
+  printf '[Optionen]\nStufe=9\n' >"$ziel/bau/kolm32.Ini"
+  strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000 "$ziel/bau/kolm32" &
+  tracer=$!
+  # strace's child that runs the program (it starts short-lived test
+  # children of its own first)
+  programm=""
+  for warten in $(seq 100); do
+    for kind in $(cat /proc/"$tracer"/task/*/children 2>/dev/null || true); do
+      if [ "$(readlink /proc/"$kind"/exe 2>/dev/null || true)" = "$ziel/bau/kolm32" ]; then programm="$kind"; fi
+    done
+    [ -n "$programm" ] && break
+    sleep 0.05
+  done
+  [ -n "$programm" ] || { echo "no program under strace"; exit 1; }
+  schliessen "$programm"
+  neu=""
+  for warten in $(seq 1000); do
+    neu="$(ls "$ziel/bau" | grep -E "^kolm32\.Ini\.$programm-[0-9]+-[0-9]+\.neu\$" || true)"
+    [ -n "$neu" ] && break
+    kill -0 "$programm" 2>/dev/null || break
+    sleep 0.01
+  done
+  kill -9 "$programm" 2>/dev/null || true
+  wait "$tracer" || true
+  if [ -n "$neu" ] && [ -f "$ziel/bau/$neu" ]; then break; fi
+  neu=""
+done
+[ -n "$neu" ] || { echo "no close was caught before its rename"; exit 1; }
+cmp -s "$ziel/bau/kolm32.Ini" <(printf '[Optionen]\nStufe=9\n') || { echo "the old file was not kept"; exit 1; }
+lebend="kolm32.Ini.$$-0-1.neu"
+aehnlich=("kolm32.Ini.$programm-0-1.neu.alt" "kolm32.Ini.0$programm-0-1.neu" "kolm.Ini.$programm-0-1.neu")
+for datei in "$lebend" "${aehnlich[@]}"; do echo x >"$ziel/bau/$datei"; done
+mkdir "$ziel/bau/kolm32.Ini.$programm-9-9.neu"
+spielen "$ziel/bau/kolm32"
+[ ! -e "$ziel/bau/$neu" ] || { echo "the killed close's $neu was left"; exit 1; }
+for datei in "$lebend" "${aehnlich[@]}" "kolm32.Ini.$programm-9-9.neu"; do
+  [ -e "$ziel/bau/$datei" ] || { echo "$datei was removed"; exit 1; }
+done
+grep -q '^Spalten=7$' "$ziel/bau/kolm32.Ini" || { echo "the next close did not write"; exit 1; }
+
 # An installed program: its settings go to XDG_CONFIG_HOME, not into bin/.
 cmake --install "$build" --prefix "$ziel/prefix" >/dev/null
 XDG_CONFIG_HOME="$ziel/konfig" spielen "$ziel/prefix/bin/kolm32"
 test -f "$ziel/konfig/zorvan/kolm32.Ini" || { echo "no file in XDG_CONFIG_HOME/zorvan/"; exit 1; }
 inhalt="$(ls -A "$ziel/prefix/bin" | tr '\n' ' ')"
 test "$inhalt" = "kolm kolm32 " || { echo "written into bin/: $inhalt"; exit 1; }
-echo "the file edited by hand kept; the installed program wrote into XDG_CONFIG_HOME"
+echo "the file edited by hand kept, in UTF-8 and UTF-16; a killed close's new file removed; the installed program wrote into XDG_CONFIG_HOME"

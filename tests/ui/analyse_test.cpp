@@ -13,6 +13,7 @@
 #include "analyse.h"
 #include "engine.h"
 #include "panel.h"
+#include "schriftwahl.h"
 
 namespace zorvan {
 namespace {
@@ -166,6 +167,8 @@ TEST(AnalysisWindow, StaysOpenOnTopThroughLaterMovesAndKeepsItsPlace) {
 }
 
 TEST(AnalysisWindow, TheNoteStaysAboveTheFigures) {
+    // As laid out, in a face whose note fits it.
+    test::Schriftwahl schrift(test::PassendeSchrift);
     TFAnalyse w;
     EXPECT_EQ(w.objectName(), "FAnalyse");
     EXPECT_EQ(w.windowTitle(), "Analyse");

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "hauptfenster.h"
+#include "schirmgrenze.h"
 
 namespace zorvan::test {
 namespace {
@@ -65,6 +69,48 @@ TEST(BoardView, LayoutFollowsTheClientArea) {
         EXPECT_EQ(h.fenster.PaintBox1->geometry(), QRect(2, 2, f.panel2.width() - 4, f.panel2.height() - 4));
         EXPECT_EQ(h.fenster.Panel3->geometry(), QRect(0, 0, f.client.width(), 35));
     }
+}
+
+// The largest size the board takes while it is watched.
+struct Groesste : QObject {
+    QSize groesse;
+    bool eventFilter(QObject* ziel, QEvent* e) override {
+        if (e->type() == QEvent::Resize) groesse = groesse.expandedTo(static_cast<QWidget*>(ziel)->size());
+        return false;
+    }
+};
+
+// An X window may be 32767 pixels on a side. The window is held to the
+// largest screen; one made larger from outside is taken back, and the board
+// is drawn no larger than the screen meanwhile, or while a window system
+// keeps the window larger.
+TEST(BoardView, TheWindowAndTheBoardStayWithinTheLargestScreen) {
+    Hauptfenster h;
+    const QSize schirm = GroessterSchirm();
+    ASSERT_LT(schirm.width(), 32767);
+    EXPECT_EQ(h.fenster.maximumSize(), schirm);
+    Groesste brett;
+    h.fenster.PaintBox1->installEventFilter(&brett);
+
+    h.fenster.windowHandle()->resize(32767, 32767);  // as the window system would
+    QApplication::processEvents();
+    EXPECT_TRUE(schirm.expandedTo(h.fenster.size()) == schirm) << h.fenster.size().width();
+    EXPECT_TRUE(schirm.expandedTo(brett.groesse) == schirm) << brett.groesse.width();
+
+    // A window system that keeps the window at that size: the layout keeps
+    // its rules, with the cell size of a client area as large as the screen.
+    // Not painted here: the test's own backing store would be of that size.
+    h.fenster.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    h.fenster.resize(32767, 32767);
+    ASSERT_EQ(h.fenster.size(), QSize(32767, 32767));
+    const int z = std::min(schirm.width() / 7 - 1, (schirm.height() - 35) / 6 - 1);
+    EXPECT_EQ(h.fenster.Zellgroesse, z);
+    EXPECT_EQ(h.fenster.PaintBox1->size(), QSize(7 * z, 6 * z));
+    EXPECT_EQ(h.fenster.PaintBox1->Bild().size(), QSize(7 * z, 6 * z));
+    const QSize client = h.fenster.Client->size();
+    EXPECT_EQ(h.fenster.Panel2->geometry(),
+              QRect((client.width() - 7 * z - 4) / 2, client.height() - 6 * z - 5, 7 * z + 4, 6 * z + 4));
+    h.fenster.setMaximumSize(schirm);
 }
 
 TEST(BoardView, DiscsSitTwoPixelsInsideTheirCells) {

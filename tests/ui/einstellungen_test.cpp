@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -276,6 +277,108 @@ TEST(SettingsFile, BadFilesAreReadSafelyAndWrittenCleanly) {
         const std::string einmal = Inhalt(pfad);
         ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
         EXPECT_EQ(Inhalt(pfad), einmal);
+    }
+}
+
+// --- UTF-16 ---------------------------------------------------------------
+
+namespace {
+
+// A text of code units as a file with its byte-order mark.
+std::string Utf16Datei(std::u16string_view text, bool gross) {
+    std::string datei = gross ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : text) {
+        const char hoch = static_cast<char>(u >> 8), tief = static_cast<char>(u & 0xFF);
+        datei += gross ? hoch : tief;
+        datei += gross ? tief : hoch;
+    }
+    return datei;
+}
+
+std::u16string Breit(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+}  // namespace
+
+// A file saved as "Unicode" by a Windows editor, in either byte order: our
+// values are read, and written in the file's encoding in place of the old
+// ones, values of one and of two digits alike; every other code unit stays.
+TEST(SettingsFile, Utf16FileIsReadAndWrittenInItsOwnEncoding) {
+    const std::u16string vorher =
+        u"; Einstellungen f\u00fcr Zorvan \u2014 \U0001F3B2\r\n[Fenster]\r\nTitel = Vier in einer Reihe "
+        u"\u263A\r\n\r\n[Optionen]\r\nStufe = 7\r\nTon=2\r\n; eigene Zeile \u00e4\u00f6\u00fc\r\nFarbe=gr\u00fcn\r\n"
+        u"\r\n[Andere]\r\ny = 2\r\n";
+    const auto nachher = [](const Einstellungen& e) {
+        const auto z = [](long wert) { return Breit(std::to_string(wert)); };
+        return u"; Einstellungen f\u00fcr Zorvan \u2014 \U0001F3B2\r\n[Fenster]\r\nTitel = Vier in einer Reihe "
+               u"\u263A\r\n\r\n[Optionen]\r\nStufe = " +
+               z(e.Stufe) + u"\r\nTon=" + z(e.Ton) + u"\r\n; eigene Zeile \u00e4\u00f6\u00fc\r\nFarbe=gr\u00fcn\r\n" +
+               u"Spalten=" + z(e.Spalten) + u"\r\nZeilen=" + z(e.Zeilen) + u"\r\nObenVerliert=" + z(e.ObenVerliert) +
+               u"\r\nAutoantwort=" + z(e.Autoantwort) + u"\r\n\r\n[Andere]\r\ny = 2\r\n";
+    };
+    const Einstellungen werte[] = {Beispiel, {16, 16, 10, true, false, false}, {7, 6, 12, false, true, true}};
+    Einstellungen gelesen;
+    gelesen.Stufe = 7;
+    gelesen.Ton = true;
+
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    for (const bool gross : {false, true}) {
+        for (const Einstellungen& e : werte) {
+            SCOPED_TRACE(std::string(gross ? "big-endian, level " : "little-endian, level ") + std::to_string(e.Stufe));
+            Schreibe(pfad, Utf16Datei(vorher, gross));
+            ErwarteGleich(LiesEinstellungen(pfad), gelesen);
+            ASSERT_EQ(SchreibeEinstellungen(pfad, e), "");
+            EXPECT_EQ(Inhalt(pfad), Utf16Datei(nachher(e), gross));
+            ErwarteGleich(LiesEinstellungen(pfad), e);
+            ASSERT_EQ(SchreibeEinstellungen(pfad, e), "");
+            EXPECT_EQ(Inhalt(pfad), Utf16Datei(nachher(e), gross)) << "a second write changes nothing";
+        }
+    }
+}
+
+// Code units that are no text, a NUL, an odd last byte: all kept as they
+// were, since a UTF-16 file is never written as anything else.
+TEST(SettingsFile, Utf16FileKeepsCodeUnitsThatAreNoText) {
+    const std::u16string alt =
+        u"[Optionen]\r\nSpalten=4\r\nZeilen=4\r\nStufe=7\r\nObenVerliert=1\r\nTon=0\r\n"
+        u"Autoantwort=0\r\n";
+    const std::u16string neu =
+        u"[Optionen]\r\nSpalten=9\r\nZeilen=8\r\nStufe=5\r\nObenVerliert=0\r\nTon=1\r\n"
+        u"Autoantwort=1\r\n";
+    const std::u16string leer = u"[Optionen]\nSpalten=9\nZeilen=8\nStufe=5\nObenVerliert=0\nTon=1\nAutoantwort=1\n";
+    const Einstellungen gelesen{4, 4, 7, true, false, false};
+    struct Fall {
+        const char* name;
+        std::u16string vorher, nachher;
+        std::string ueber;  // an odd last byte
+        Einstellungen gelesen;
+    };
+    const std::vector<Fall> faelle = {
+        {"an unpaired high surrogate", u"; \xD83D allein\r\n" + alt, u"; \xD83D allein\r\n" + neu, "", gelesen},
+        {"an unpaired low surrogate", u"; \xDE00\r\n" + alt, u"; \xDE00\r\n" + neu, "", gelesen},
+        {"a pair the wrong way round", alt + u"[B]\r\nx=\xDE00\xD83D\r\n", neu + u"[B]\r\nx=\xDE00\xD83D\r\n", "",
+         gelesen},
+        {"a high surrogate last", alt + u"[B]\r\nx=\xD83D", neu + u"[B]\r\nx=\xD83D", "", gelesen},
+        {"noncharacters", u"; \xFFFE\xFFFF\r\n" + alt, u"; \xFFFE\xFFFF\r\n" + neu, "", gelesen},
+        {"a second mark", u"\xFEFF" + alt, u"\xFEFF" + neu, "", gelesen},
+        {"a NUL ends what is read", alt + u"\0[Optionen]\r\nStufe=9\r\n"s, neu + u"\0[Optionen]\r\nStufe=9\r\n"s, "",
+         gelesen},
+        {"an odd last byte", alt, neu, "\x41", gelesen},
+        {"an odd last byte after a surrogate", alt + u"\xD83D", neu + u"\xD83D", "\xDE", gelesen},
+        {"only the mark", u"", leer, "", {}},
+        {"only the mark and an odd byte", u"", leer, "\x0A", {}},
+        {"a NUL at once", u"\0"s, leer + u"\0"s, "", {}},
+    };
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    for (const bool gross : {false, true}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(gross ? "big-endian: " : "little-endian: ") + f.name);
+            Schreibe(pfad, Utf16Datei(f.vorher, gross) + f.ueber);
+            ErwarteGleich(LiesEinstellungen(pfad), f.gelesen);
+            ASSERT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
+            EXPECT_EQ(Inhalt(pfad), Utf16Datei(f.nachher, gross) + f.ueber);
+        }
     }
 }
 
@@ -551,6 +654,129 @@ TEST(SettingsFile, AFileThatCannotBeReplacedStaysAsItWas) { ImKind(NichtErsetzba
 TEST(SettingsFile, AFileSizeLimitFailsTheWriteWithoutTheSignal) { ImKind(Groessengrenze); }
 TEST(SettingsFile, AFullDiskKeepsTheOldFileWhole) { ImKind(PlatteVoll); }
 TEST(SettingsFile, AFullDiskAtCloseShowsTheBoxAndTheProgramCloses) { ImKind(FensterBeiVollerPlatte); }
+
+// A write never makes the file too large to be read again: it is refused
+// with the message and the old file kept. The limit is on the bytes as
+// stored, so a UTF-16 file holds half as many characters.
+TEST(SettingsFile, AWriteThatWouldPassTheSizeLimitIsRefused) {
+    const std::string kopf = "[Optionen]\nStufe=7\n;";
+    const std::size_t wachstum = EinstellungenEinfuegen(kopf + "\n", Beispiel).size() - kopf.size() - 1;
+    const auto grenze = static_cast<std::size_t>(GroessteEinstellungsDatei);
+    struct Fall {
+        const char* name;
+        std::string vorher;
+        bool geschrieben;
+    };
+    const auto bytes = [&](std::size_t groesse) { return kopf + std::string(groesse - kopf.size() - 1, 'x') + "\n"; };
+    const auto utf16 = [&](std::size_t einheiten) {
+        return Utf16Datei(Breit(kopf + std::string(einheiten - kopf.size() - 1, 'x') + "\n"), false);
+    };
+    const std::vector<Fall> faelle = {
+        {"bytes, exactly at the limit after the write", bytes(grenze - wachstum), true},
+        {"bytes, one over", bytes(grenze - wachstum + 1), false},
+        {"bytes, 10 under the limit before the write", bytes(grenze - 10), false},
+        {"UTF-16, exactly at the limit after the write", utf16((grenze - 2) / 2 - wachstum), true},
+        {"UTF-16, one character over", utf16((grenze - 2) / 2 - wachstum + 1), false},
+    };
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_LE(f.vorher.size(), grenze);
+        Schreibe(pfad, f.vorher);
+        EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel).toStdString(), f.geschrieben ? "" : Fehlertext(pfad));
+        if (f.geschrieben) {
+            EXPECT_EQ(QFileInfo(pfad).size(), GroessteEinstellungsDatei);
+            ErwarteGleich(LiesEinstellungen(pfad), Beispiel);
+        } else {
+            EXPECT_EQ(Inhalt(pfad), f.vorher);
+            EXPECT_EQ(LiesEinstellungen(pfad).Stufe, 7) << "still read";
+        }
+        EXPECT_EQ(Eintraege(ordner.path()), QStringList{"kolm32.Ini"});
+    }
+}
+
+// A write whose process was killed between writing and renaming leaves its
+// new file; a later write removes such files of this settings file whose
+// process is gone, and nothing else.
+TEST(SettingsFile, AWriteRemovesWhatAKilledWriteLeftAndNothingElse) {
+    const pid_t tot = fork();
+    ASSERT_GE(tot, 0);
+    if (tot == 0) _exit(0);
+    ASSERT_EQ(waitpid(tot, nullptr, 0), tot);
+    // A live process, ended with the test whatever happens.
+    struct Kind {
+        pid_t pid = fork();
+        ~Kind() {
+            if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        }
+    } const kind;
+    const pid_t lebt = kind.pid;
+    ASSERT_GE(lebt, 0);
+    if (lebt == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) pause();
+    }
+    const std::string t = std::to_string(tot), l = std::to_string(lebt), ich = std::to_string(getpid());
+
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("kolm32.Ini");
+    Schreibe(pfad, "[Optionen]\nStufe=7\n");
+    const std::vector<std::string> weg = {
+        "kolm32.Ini." + t + "-0-0.neu", "kolm32.Ini." + t + "-4294967295-999999.neu",
+        "kolm32.Ini.99999999-17-4711.neu",  // beyond any pid
+    };
+    const std::vector<std::string> bleibt = {
+        // alive: another process, this one, init
+        "kolm32.Ini." + l + "-0-1.neu",
+        "kolm32.Ini." + ich + "-0-1.neu",
+        "kolm32.Ini.1-0-1.neu",
+        // only similar
+        "kolm32.Ini." + t + "-0-1.neu.alt",
+        "kolm32.Ini." + t + "-0-1.neux",
+        "kolm32.Ini." + t + "-0-1.NEU",
+        "kolm32.Ini." + t + "-0-1",
+        "kolm32.Ini." + t + "-0.neu",
+        "kolm32.Ini." + t + "-0-1-2.neu",
+        "kolm32.Ini." + t + "--1.neu",
+        "kolm32.Ini." + t + "-00-1.neu",
+        "kolm32.Ini." + t + "-0-1000000.neu",
+        "kolm32.Ini." + t + "-4294967296-1.neu",
+        "kolm32.Ini.0" + t + "-0-1.neu",
+        "kolm32.Ini.+" + t + "-0-1.neu",
+        "kolm32.Ini. " + t + "-0-1.neu",
+        "kolm32.Ini.0-0-1.neu",
+        "kolm32.Ini.2147483648-0-1.neu",
+        "kolm32.Ini-" + t + "-0-1.neu",
+        "kolm32.Ini" + t + "-0-1.neu",
+        "kolm32.ini." + t + "-0-1.neu",
+        "xkolm32.Ini." + t + "-0-1.neu",
+        // another settings file's
+        "kolm.Ini." + t + "-0-1.neu",
+        "kolm32.Ini.alt." + t + "-0-1.neu",
+    };
+    for (const std::string& name : weg) Schreibe(ordner.filePath(QString::fromStdString(name)), "x");
+    for (const std::string& name : bleibt) Schreibe(ordner.filePath(QString::fromStdString(name)), "x");
+    // The very name, but no regular file: a folder, a link to a file, a FIFO.
+    const QString ordnerName = ordner.filePath(QString::fromStdString("kolm32.Ini." + t + "-1-1.neu"));
+    const QString linkName = ordner.filePath(QString::fromStdString("kolm32.Ini." + t + "-2-1.neu"));
+    const QString fifoName = ordner.filePath(QString::fromStdString("kolm32.Ini." + t + "-3-1.neu"));
+    ASSERT_TRUE(QDir().mkdir(ordnerName));
+    Schreibe(ordnerName + "/kolm32.Ini." + QString::fromStdString(t) + "-0-1.neu", "x");
+    ASSERT_TRUE(QFile::link(ordner.filePath("kolm32.Ini.1-0-1.neu"), linkName));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifoName), 0644), 0);
+
+    QStringList erwartet = Eintraege(ordner.path());
+    for (const std::string& name : weg) erwartet.removeOne(QString::fromStdString(name));
+    EXPECT_EQ(SchreibeEinstellungen(pfad, Beispiel), "");
+    QStringList danach = Eintraege(ordner.path());
+    // QDir's order of names that differ in letter case only varies.
+    danach.sort(Qt::CaseSensitive);
+    erwartet.sort(Qt::CaseSensitive);
+    EXPECT_EQ(danach.join('\n').toStdString(), erwartet.join('\n').toStdString());
+    EXPECT_EQ(Eintraege(ordnerName).size(), 1) << "nothing removed in another folder";
+    EXPECT_EQ(LiesEinstellungen(pfad).Stufe, 5);
+}
 
 // Two programs on one file: each close replaces it whole, the file is never
 // missing or a mixture of both, and the last one closed wins.

@@ -17,12 +17,15 @@
 #include "hilfe.h"
 #include "info.h"
 #include "panel.h"
+#include "schriftwahl.h"
 #include "symbol.h"
 
 namespace zorvan {
 namespace {
 
+// As laid out, in a face whose texts fit it.
 TEST(AboutBox, HasItsCaptionSizeAndButton) {
+    test::Schriftwahl schrift(test::PassendeSchrift);
     TAboutBox box;
     EXPECT_EQ(box.objectName(), "AboutBox");
     EXPECT_EQ(box.windowTitle(), "Info");

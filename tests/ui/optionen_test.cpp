@@ -164,8 +164,8 @@ TEST_F(OptionsDialog, StartsWithItsDesignValues) {
     EXPECT_EQ(neu.Rueckgabe->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(neu.Rueckgabe->isHidden());
 
-    // Every control in the dialog's small font, also once style sheets
-    // have been applied at the first show: wider text is cut off.
+    // Every control in the dialog's small font, also once shown: wider
+    // text is cut off.
     neu.show();
     for (const QWidget* w : neu.findChildren<QWidget*>())
         EXPECT_EQ(w->font().pixelSize(), 11) << w->metaObject()->className() << ' ' << w->objectName().toStdString();

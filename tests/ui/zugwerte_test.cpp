@@ -47,11 +47,8 @@ struct Werte : Zugwertziel {
 // The values of the game's position from an engine of the test's own.
 Werte Referenz(const Engine& spiel) {
     auto e = std::make_unique<Engine>();
-    e->Spalten = spiel.Spalten;
-    e->Zeilen = spiel.Zeilen;
-    e->ObenVerliert = spiel.ObenVerliert;
     e->Stufe = spiel.Stufe;
-    e->NeuesSpiel();
+    e->NeuesSpiel(spiel.Spalten, spiel.Zeilen, spiel.ObenVerliert);
     for (int k = 1; k <= spiel.PartieLaenge; ++k) e->MenschZug(spiel.Partie[k], false);
     Werte w;
     EXPECT_TRUE(e->Zugwerte(w));
@@ -77,9 +74,7 @@ struct Spiel {
     TFAnalyse& analyse = h.analyse;
     Spiel(int spalten, int zeilen, int stufe) {
         h.engine.Stufe = static_cast<std::uint8_t>(stufe);
-        h.engine.Spalten = static_cast<std::uint8_t>(spalten);
-        h.engine.Zeilen = static_cast<std::uint8_t>(zeilen);
-        h.engine.NeuesSpiel();
+        h.engine.NeuesSpiel(spalten, zeilen, h.engine.ObenVerliert);
         h.fenster.FormResize();
     }
     void Oeffnen() { h.fenster.AnalysFenster1Click(); }

@@ -43,6 +43,10 @@ QPixmap TBitBtn::Glyphe(Art art, bool aktiv) {
     return bild;
 }
 
+QRect TBitBtn::Textraum() const {
+    return QRect(Glyphrand + Glyphgroesse, 0, width() - Glyphrand - Glyphgroesse, height());
+}
+
 void TBitBtn::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionButton opt;
@@ -57,9 +61,8 @@ void TBitBtn::paintEvent(QPaintEvent*) {
     const QPixmap glyph = Glyphe(art_, isEnabled());
     p.drawPixmap(Glyphrand + druck, (height() - Glyphgroesse) / 2 + druck, glyph);
 
-    const QRect textraum(Glyphrand + Glyphgroesse + druck, druck, width() - Glyphrand - Glyphgroesse, height());
-    p.drawItemText(textraum, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text,
-                   QPalette::ButtonText);
+    p.drawItemText(Textraum().translated(druck, druck), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                   text, QPalette::ButtonText);
 
     if (hasFocus()) {
         QStyleOptionFocusRect fokus;

@@ -17,6 +17,8 @@ public:
     Art Kind() const { return art_; }
     // The glyph as drawn, for the enabled or the disabled state.
     static QPixmap Glyphe(Art art, bool aktiv = true);
+    // Where the caption is centred: right of the glyph, the full height.
+    QRect Textraum() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

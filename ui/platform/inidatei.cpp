@@ -20,9 +20,61 @@ bool GleichOhneFall(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Klein(x) == Klein(y); });
 }
 
+unsigned Byte(char c) { return static_cast<unsigned char>(c); }
+
+// Each code unit becomes the UTF-8 form of its own value, a surrogate too
+// (a pair gives two sequences of three bytes): the editor sees the ASCII it
+// looks for, and Utf16 gives back every sequence of code units as it was.
+std::string AusUtf16(std::string_view bytes, bool grossEndian) {
+    std::string text;
+    text.reserve(bytes.size() / 2 * 3);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned u =
+            grossEndian ? Byte(bytes[i]) << 8 | Byte(bytes[i + 1]) : Byte(bytes[i + 1]) << 8 | Byte(bytes[i]);
+        if (u < 0x80) {
+            text += static_cast<char>(u);
+        } else if (u < 0x800) {
+            text += static_cast<char>(0xC0 | u >> 6);
+            text += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | u >> 12);
+            text += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The reverse, for a text of AusUtf16's sequences and ASCII.
+std::string Utf16(std::string_view text, bool grossEndian) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned c = Byte(text[i]);
+        const std::size_t laenge = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+        const auto folge = [&](std::size_t k) { return i + k < text.size() ? Byte(text[i + k]) & 0x3F : 0u; };
+        const unsigned u = laenge == 1   ? c
+                           : laenge == 2 ? (c & 0x1F) << 6 | folge(1)
+                                         : (c & 0x0F) << 12 | folge(1) << 6 | folge(2);
+        i += laenge;
+        const char hoch = static_cast<char>(u >> 8), tief = static_cast<char>(u & 0xFF);
+        bytes += grossEndian ? hoch : tief;
+        bytes += grossEndian ? tief : hoch;
+    }
+    return bytes;
+}
+
 }  // namespace
 
-IniText::IniText(std::string_view text) : text_(text) {
+IniText::IniText(std::string_view datei) : text_(datei) {
+    if (datei.starts_with("\xFF\xFE") || datei.starts_with("\xFE\xFF")) {
+        kodierung_ = datei[0] == '\xFF' ? Kodierung::Utf16LE : Kodierung::Utf16BE;
+        const std::string_view einheiten = datei.substr(2, (datei.size() - 2) / 2 * 2);
+        ueber_ = datei.substr(2 + einheiten.size());
+        dekodiert_ = AusUtf16(einheiten, kodierung_ == Kodierung::Utf16BE);
+        text_ = dekodiert_;
+    }
+    const std::string_view text = text_;
     lesbar_ = std::min(text.find('\0'), text.size());
     start_ = text.starts_with("\xEF\xBB\xBF") && lesbar_ >= 3 ? 3 : 0;
     // A line ends at LF, CR LF or a lone CR.
@@ -136,7 +188,9 @@ std::string IniText::MitWerten(std::string_view abschnitt,
         bisher = a.bis;
     }
     ergebnis.append(text_.substr(bisher));
-    return ergebnis;
+    if (kodierung_ == Kodierung::Bytes) return ergebnis;
+    const bool gross = kodierung_ == Kodierung::Utf16BE;
+    return (gross ? "\xFE\xFF" : "\xFF\xFE") + Utf16(ergebnis, gross) + std::string(ueber_);
 }
 
 }  // namespace zorvan

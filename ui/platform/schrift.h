@@ -8,17 +8,26 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStringList>
 
 namespace zorvan {
 
 enum class Schriftart { Desktop, Schmal };
 
+// The faces Schmal tries, best first; where none is installed it takes the
+// desktop's family. A list of its own so that the window tests can stand
+// for a desktop that has none of them.
+inline QStringList& SchmaleFamilien() {
+    static QStringList familien = {QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+                                   QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                   QStringLiteral("Helvetica")};
+    return familien;
+}
+
 inline QFont Formschrift(int pixel = 11, bool fett = false, Schriftart art = Schriftart::Desktop) {
     QFont f = QApplication::font();
     if (art == Schriftart::Schmal) {
-        f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                       f.family()});
+        f.setFamilies(SchmaleFamilien() + QStringList{f.family()});
         f.setStyleHint(QFont::SansSerif);
     }
     f.setPixelSize(pixel);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QSpinBox>
 
 namespace zorvan {
@@ -31,6 +32,22 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// A group box whose frame's top line runs through the middle of its
+// caption, so that controls placed just below the caption sit inside the
+// frame (the desktop's style puts the caption above a frame that starts
+// lower down). The caption gets the room its font needs.
+class TGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+    // Where the caption is drawn, 9 pixels from the left edge.
+    QRect Titelraum() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 }  // namespace zorvan
