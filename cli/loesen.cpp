@@ -72,7 +72,9 @@ int Rang(const loeser::Loesung& l) {
     return 0;
 }
 
+// A result proved before Ctrl+C still counts; the next one is not begun.
 bool Gestoppt(const loeser::Loesung& l) { return !l.exakt && gestoppt.load(std::memory_order_relaxed); }
+bool Gestoppt() { return gestoppt.load(std::memory_order_relaxed); }
 
 int Spalten(loeser::Loeser& loeser, const loeser::Stellung& s, const Optionen& o) {
     std::string best;
@@ -80,6 +82,10 @@ int Spalten(loeser::Loeser& loeser, const loeser::Stellung& s, const Optionen& o
     bool alleExakt = true, erste = true;
     for (int c = 0; c < s.spalten; ++c) {
         if (s.hoehe[c] >= s.zeilen) continue;
+        if (Gestoppt()) {
+            Melde("solve: stopped by Ctrl+C");
+            return 130;
+        }
         const auto start = Uhr::now();
         const loeser::Loesung l = loeser.Zugwert(s, c, o.schwach);
         if (Gestoppt(l)) {
@@ -107,6 +113,10 @@ int Spalten(loeser::Loeser& loeser, const loeser::Stellung& s, const Optionen& o
 int Stapel(loeser::Loeser& loeser, Engine& e, const Optionen& o) {
     std::string zeile;
     for (long nummer = 1; std::getline(std::cin, zeile); ++nummer) {
+        if (Gestoppt()) {
+            Melde("solve: stopped by Ctrl+C at line " + std::to_string(nummer));
+            return 130;
+        }
         if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
         const std::string zuege = zeile.substr(0, zeile.find_first_of(" \t"));
         Optionen eine = o;

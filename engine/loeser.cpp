@@ -222,11 +222,14 @@ private:
     // key.
     Wort Kanonisch(Wort schluessel) const { return std::min(schluessel, Spiegel(schluessel)); }
 
+    // The low bits of the entry's place depend on every bit of the key: the
+    // part of the table in use is chosen by them.
     std::uint64_t Index(Wort schluessel) const {
-        std::uint64_t h = static_cast<std::uint64_t>(schluessel);
+        std::uint64_t h = static_cast<std::uint64_t>(schluessel) * 0x9e3779b97f4a7c15ULL;
         if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0xc2b2ae3d27d4eb4fULL;
-        h *= 0x9e3779b97f4a7c15ULL;
-        return (h ^ (h >> 29)) & z_.tabellenMaske;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ULL;
+        return (h ^ (h >> 32)) & z_.tabellenMaske;
     }
 
     std::uint64_t* Eintrag(Wort schluessel) const { return z_.tabelle + Index(schluessel) * Eintragsworte; }

@@ -76,11 +76,11 @@ public:
     // Forgets every stored result, in constant time (most of the time).
     void TabelleLeeren();
 
-    // Checked at every node: a set flag stops the solve within
-    // microseconds. nullptr for none.
+    // Looked at every 1024 nodes: a set flag stops the solve within
+    // microseconds (its bounds so far are returned). nullptr for none.
     void Abbruch(const std::atomic<bool>* flag) { abbruch_ = flag; }
-    // Gives up at this point in time, and after this many nodes (0: no
-    // limit) per call of Loese or Zugwert.
+    // Gives up at this point in time, and after about this many nodes (0:
+    // no limit) per call of Loese or Zugwert.
     void Frist(std::chrono::steady_clock::time_point t) {
         frist_ = t;
         hatFrist_ = true;
@@ -95,7 +95,7 @@ public:
     // room), from that side's view; -1 for the position itself.
     Loesung Zugwert(const Stellung& s, int spalte, bool schwach = false);
 
-    struct Zustand;  // the search state, one per word width
+    struct Zustand;  // what one solve shares among its nodes
 
 private:
     template <class Wort, int FW, int FH>
