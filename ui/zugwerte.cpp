@@ -6,13 +6,10 @@
 
 namespace zorvan {
 
-namespace {
-
 // The worker's window: silent, and at every message processing it turns a
 // cancel request into the stop request of its own engine, on the worker's
 // thread.
-class Rechenfenster : public StillesFenster {
-public:
+struct Zugwertrechner::Rechenfenster : StillesFenster {
     explicit Rechenfenster(const std::atomic<bool>& stopp) : stopp_(stopp) {}
     Engine* engine = nullptr;
     int NachrichtenVerarbeiten(int) override {
@@ -25,8 +22,6 @@ private:
     const std::atomic<bool>& stopp_;
 };
 
-}  // namespace
-
 Zugwertauftrag Zugwertauftrag::Von(const Engine& e) {
     Zugwertauftrag a;
     a.Spalten = e.Spalten;
@@ -38,30 +33,15 @@ Zugwertauftrag Zugwertauftrag::Von(const Engine& e) {
     return a;
 }
 
-Zugwertrechner::Zugwertrechner(QObject* parent) : QObject(parent), faden_([this] { Lauf(); }) {}
+Zugwertrechner::Zugwertrechner(QObject* parent)
+    : QObject(parent),
+      faden_(this, "Abholen", [this](const Zugwertauftrag& a, const Faden::Melder& melden) { Rechnen(a, melden); }) {}
 
-Zugwertrechner::~Zugwertrechner() {
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        ende_ = true;
-        stopp_ = true;
-    }
-    wecker_.notify_one();
-    faden_.join();
-    // Results still queued for this object are dropped with it.
-}
+Zugwertrechner::~Zugwertrechner() = default;
 
 void Zugwertrechner::Rechne(const Zugwertauftrag& auftrag) {
     if (aktiv_ && auftrag == gezeigt_) return;
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        stopp_ = true;
-        auftrag_ = auftrag;
-        neu_ = true;
-        ++nummer_;
-        eingangAnzahl_ = 0;
-    }
-    wecker_.notify_one();
+    faden_.Neu(auftrag);
     gezeigt_ = auftrag;
     aktiv_ = true;
     vollstaendig_ = false;
@@ -69,26 +49,14 @@ void Zugwertrechner::Rechne(const Zugwertauftrag& auftrag) {
 
 void Zugwertrechner::Abbrechen() {
     if (!aktiv_) return;
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        stopp_ = true;
-        neu_ = false;
-        ++nummer_;
-        eingangAnzahl_ = 0;
-    }
+    faden_.Abbrechen();
     aktiv_ = false;
 }
 
 void Zugwertrechner::Abholen() {
-    std::array<Ergebnis, MaxSpalten + 1> ergebnisse;
-    int anzahl;
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        ergebnisse = eingang_;
-        anzahl = eingangAnzahl_;
-        eingangAnzahl_ = 0;
-    }
-    for (int k = 0; k < anzahl && aktiv_; ++k) {
+    Faden::Eingang ergebnisse;
+    const std::size_t anzahl = faden_.Abholen(ergebnisse);
+    for (std::size_t k = 0; k < anzahl && aktiv_; ++k) {
         if (ergebnisse[k].spalte == 0) {
             vollstaendig_ = true;
             emit Fertig();
@@ -98,56 +66,26 @@ void Zugwertrechner::Abholen() {
     }
 }
 
-void Zugwertrechner::Lauf() {
-    Rechenfenster fenster(stopp_);
-    // The worker's engine, made here with the first job: one more engine's
-    // memory, and nothing of it is ever read by another thread.
-    std::unique_ptr<Engine> engine;
+void Zugwertrechner::Rechnen(const Zugwertauftrag& a, const Faden::Melder& melden) {
+    struct Ziel : Zugwertziel {
+        const Faden::Melder& melden;
+        explicit Ziel(const Faden::Melder& m) : melden(m) {}
+        void Zugwert(int spalte, Ganzzahl wert) override { melden({spalte, wert}); }
+    } ziel(melden);
 
-    // Each result into the inbox, unless its job is no longer the current
-    // one, and a queued call wakes the window's thread to collect it.
-    struct Melder : Zugwertziel {
-        Zugwertrechner* rechner;
-        std::uint64_t nummer;
-        void Melden(int spalte, int wert) {
-            {
-                std::lock_guard<std::mutex> sperre(rechner->mutex_);
-                if (nummer != rechner->nummer_) return;
-                rechner->eingang_[rechner->eingangAnzahl_++] = {spalte, wert};
-            }
-            // A queued call by name: Qt makes, delivers and frees it, and it
-            // carries nothing; the results stay under the lock.
-            QMetaObject::invokeMethod(rechner, "Abholen", Qt::QueuedConnection);
-        }
-        void Zugwert(int spalte, Ganzzahl wert) override { Melden(spalte, wert); }
-    };
-
-    std::unique_lock<std::mutex> sperre(mutex_);
-    for (;;) {
-        wecker_.wait(sperre, [this] { return ende_ || neu_; });
-        if (ende_) return;
-        const Zugwertauftrag a = auftrag_;
-        Melder melder;
-        melder.rechner = this;
-        melder.nummer = nummer_;
-        neu_ = false;
-        stopp_ = false;
-        sperre.unlock();
-
-        if (!engine) {
-            engine = std::make_unique<Engine>(&fenster);
-            fenster.engine = engine.get();
-        }
-        Engine& e = *engine;
-        e.Stufe = a.Stufe;
-        e.Aufstellen({.spalten = a.Spalten,
-                      .zeilen = a.Zeilen,
-                      .obenVerliert = a.ObenVerliert,
-                      .brett = a.Brett,
-                      .amZug = a.AmZug});
-        if (e.Zugwerte(melder)) melder.Melden(0, 0);
-        sperre.lock();
+    if (!engine_) {
+        fenster_ = std::make_unique<Rechenfenster>(faden_.Stopp());
+        engine_ = std::make_unique<Engine>(fenster_.get());
+        fenster_->engine = engine_.get();
     }
+    Engine& e = *engine_;
+    e.Stufe = a.Stufe;
+    e.Aufstellen({.spalten = a.Spalten,
+                  .zeilen = a.Zeilen,
+                  .obenVerliert = a.ObenVerliert,
+                  .brett = a.Brett,
+                  .amZug = a.AmZug});
+    if (e.Zugwerte(ziel)) melden({0, 0});
 }
 
 }  // namespace zorvan

@@ -1,22 +1,17 @@
 // The move values for the analysis window, computed on a thread of their
-// own with an engine of their own: the game's engine is never touched from
-// there, and the window never waits for them. A job is a position and a
-// level; starting another one or cancelling stops the search in work at
-// its next message processing, through an atomic flag that the worker's
-// own window reads. Results wait under the lock until the window's thread,
-// woken by a queued call, collects them; those of a job no longer current
-// never get there.
+// own (arbeitsfaden.h) with an engine of their own: the game's engine is
+// never touched from there, and the window never waits for them. A job is a
+// position and a level; starting another one or cancelling stops the search
+// in work at its next message processing, where the worker's own window
+// reads the thread's cancel flag.
 #pragma once
 
 #include <QObject>
 
-#include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
+#include <memory>
 
+#include "arbeitsfaden.h"
 #include "typen.h"
 
 namespace zorvan {
@@ -61,7 +56,6 @@ signals:
     void Fertig();
 
 private:
-    void Lauf();
     // On the window's thread: passes the results that came in on.
     Q_INVOKABLE void Abholen();
 
@@ -70,25 +64,21 @@ private:
         int wert = 0;
     };
 
-    // Shared with the worker, under mutex_ (stopp_ is also read without it).
-    std::mutex mutex_;
-    std::condition_variable wecker_;
-    Zugwertauftrag auftrag_;
-    std::uint64_t nummer_ = 0;  // of the latest job or cancel
-    bool neu_ = false;          // auftrag_ waits for the worker
-    bool ende_ = false;
-    std::atomic<bool> stopp_{false};
-    // Results of job nummer_ not collected yet: at most every column and
-    // the end.
-    std::array<Ergebnis, MaxSpalten + 1> eingang_{};
-    int eingangAnzahl_ = 0;
-
     // The window's thread only.
     Zugwertauftrag gezeigt_;
     bool aktiv_ = false;
     bool vollstaendig_ = false;
 
-    std::thread faden_;
+    // The worker's own, made there with its first job: one more engine's
+    // memory, and nothing of it is ever read by another thread.
+    struct Rechenfenster;
+    std::unique_ptr<Rechenfenster> fenster_;
+    std::unique_ptr<Engine> engine_;
+    // At most every column and the end per job.
+    using Faden = Arbeitsfaden<Zugwertauftrag, Ergebnis, MaxSpalten + 1>;
+    // On the worker's thread.
+    void Rechnen(const Zugwertauftrag& a, const Faden::Melder& melden);
+    Faden faden_;
 };
 
 }  // namespace zorvan
