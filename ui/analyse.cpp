@@ -14,6 +14,8 @@
 #include "panel.h"
 #include "schrift.h"
 #include "textplatz.h"
+#include "loesungen.h"
+#include "loesungsliste.h"
 #include "zugwerte.h"
 #include "zugwertliste.h"
 
@@ -28,10 +30,10 @@ const QLocale& Deutsch() {
     return l;
 }
 
-QString Seitenname(int seite) { return seite == Rot ? QStringLiteral("Rot") : QStringLiteral("Gelb"); }
-
 QString MitVorzeichen(int wert) { return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert); }
 }  // namespace
+
+QString Seitenname(int seite) { return seite == Rot ? QStringLiteral("Rot") : QStringLiteral("Gelb"); }
 
 QString Ergebnistext(int wert) {
     const int n = ZuegeBisEntscheidung(wert);
@@ -118,13 +120,20 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * zeile + 8;
     Zugwerte = new TZugwertliste(Panel1);
     Zugwerte->setGeometry(10, zugwerteOben, 222, Zugwerte->Hoehe());
-    const int panelHoehe = zugwerteOben + Zugwerte->Hoehe() + 8;
+    const int loesungOben = zugwerteOben + Zugwerte->Hoehe() + 8;
+    Loesung = new TLoesungsliste(Panel1);
+    Loesung->setGeometry(10, loesungOben, 222, Loesung->Hoehe());
+    const int panelHoehe = loesungOben + Loesung->Hoehe() + 8;
     Panel1->setGeometry(10, 10, 245, panelHoehe);
     setFixedSize(265, 10 + panelHoehe + 10);
 
     Rechner = new Zugwertrechner(this);
     connect(Rechner, &Zugwertrechner::Zugwert, Zugwerte, &TZugwertliste::Wert);
     connect(Rechner, &Zugwertrechner::Fertig, Zugwerte, &TZugwertliste::Fertig);
+    Loeser = new Loesungsrechner(this);
+    connect(Loeser, &Loesungsrechner::Begonnen, Loesung, &TLoesungsliste::Begonnen);
+    connect(Loeser, &Loesungsrechner::Ergebnis, Loesung, &TLoesungsliste::Ergebnis);
+    connect(Loeser, &Loesungsrechner::Fertig, Loesung, &TLoesungsliste::Fertig);
 
     ticker_->setInterval(250);
     connect(ticker_, &QTimer::timeout, this, &TFAnalyse::Uhr);
@@ -299,11 +308,23 @@ void TFAnalyse::ZugwerteFuer(const Zugwertauftrag* auftrag) {
     if (!auftrag || !isVisible()) {
         Rechner->Abbrechen();
         Zugwerte->Leeren();
+        Loeser->Abbrechen();
+        Loesung->Leeren();
         return;
     }
-    if (Rechner->Aktiv() && Rechner->Auftrag() == *auftrag) return;
-    Zugwerte->Beginnen(*auftrag);
-    Rechner->Rechne(*auftrag);
+    if (!(Rechner->Aktiv() && Rechner->Auftrag() == *auftrag)) {
+        Zugwerte->Beginnen(*auftrag);
+        Rechner->Rechne(*auftrag);
+    }
+    // The level means nothing to the solver: a new level keeps its results.
+    const Loesungsauftrag position = Loesungsauftrag::Von(*auftrag);
+    if (!position.Passt()) {
+        Loeser->Abbrechen();
+        Loesung->ZuGross();
+    } else if (!(Loeser->Aktiv() && Loeser->Auftrag() == position)) {
+        Loesung->Beginnen(position);
+        Loeser->Rechne(position);
+    }
 }
 
 void TFAnalyse::showEvent(QShowEvent* e) {
