@@ -67,14 +67,16 @@ QString TLoesungsliste::Eintrag(int c) const {
     return Loesungstext(punkte_[c], halbzuege_[c]);
 }
 
+QString MitZeit(const QString& eintrag, qint64 ms) {
+    static const QLocale deutsch(QLocale::German, QLocale::Germany);
+    return eintrag + QStringLiteral(" ") + deutsch.toString(ms / 1000.0, 'f', 1) + QStringLiteral(" s");
+}
+
 void TLoesungsliste::Zeigen(int c) {
-    QString text = Eintrag(c);
+    if (Beste[c]) return;
     // The time only once it says something.
-    if (c == inArbeit_ && seit_.elapsed() >= 250) {
-        static const QLocale deutsch(QLocale::German, QLocale::Germany);
-        text += QStringLiteral(" ") + deutsch.toString(seit_.elapsed() / 1000.0, 'f', 1) + QStringLiteral(" s");
-    }
-    if (!Beste[c]) Werte[c]->setText(text);
+    const bool zeit = c == inArbeit_ && seit_.elapsed() >= 250;
+    Werte[c]->setText(zeit ? MitZeit(Eintrag(c), seit_.elapsed()) : Eintrag(c));
 }
 
 void TLoesungsliste::Begonnen(int spalte) {

@@ -59,5 +59,7 @@ private:
 // A result as the section words it: "Gewinn in 3 Zügen", "Verlust in 1
 // Zug", "Remis"; weak (halbzuege < 0): "Gewinn", "Verlust".
 QString Loesungstext(int punkte, int halbzuege);
+// An open entry with the time spent on it: "Gewinn … 2,5 s".
+QString MitZeit(const QString& eintrag, qint64 ms);
 
 }  // namespace zorvan
