@@ -39,8 +39,14 @@ class Loesungsrechner : public QObject {
     Q_OBJECT
 public:
     // The table: 256 MiB, allocated on the thread with its first job, so a
-    // program whose analysis window never opens does not hold it.
+    // program whose analysis window never opens does not hold it. Under
+    // ThreadSanitizer 16 MiB: its shadow of 256 MiB, written once when the
+    // table is cleared, is well over a gigabyte in every window test.
+#if defined(__SANITIZE_THREAD__)
+    static constexpr std::size_t Tabellengroesse = std::size_t{16} << 20;
+#else
     static constexpr std::size_t Tabellengroesse = std::size_t{256} << 20;
+#endif
     explicit Loesungsrechner(QObject* parent = nullptr, std::size_t tabellenBytes = Tabellengroesse);
     // Cancels the job in work and waits for the thread to end.
     ~Loesungsrechner() override;
