@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "loesungen.h"
+#include "loesungsliste.h"
 #include "panel.h"
 #include "schrift.h"
 #include "textplatz.h"
-#include "loesungen.h"
-#include "loesungsliste.h"
 #include "zugwerte.h"
 #include "zugwertliste.h"
 

@@ -32,8 +32,7 @@ loeser::Stellung Loesungsauftrag::AlsStellung() const {
 Loesungsrechner::Loesungsrechner(QObject* parent, std::size_t tabellenBytes)
     : QObject(parent),
       tabellenBytes_(tabellenBytes),
-      faden_(this, "Abholen",
-             [this](const Loesungsauftrag& a, const Faden::Melder& melden) { Rechnen(a, melden); }) {}
+      faden_(this, "Abholen", [this](const Loesungsauftrag& a, const Faden::Melder& melden) { Rechnen(a, melden); }) {}
 
 Loesungsrechner::~Loesungsrechner() = default;
 

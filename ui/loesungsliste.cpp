@@ -129,8 +129,7 @@ void TLoesungsliste::Auswerten() {
     }
     StellungWert->setText(Loesungstext(art, halbzuege));
     for (int c = 1; c <= spalten_; ++c)
-        if (stand_[c] == Stand_::Genau && Rang(punkte_[c], halbzuege_[c]) == best && !Beste[c])
-            AlsBeste(c, Eintrag(c));
+        if (stand_[c] == Stand_::Genau && Rang(punkte_[c], halbzuege_[c]) == best && !Beste[c]) AlsBeste(c, Eintrag(c));
 }
 
 void TLoesungsliste::Fertig() {
@@ -172,4 +171,3 @@ void TLoesungsliste::Uhr() {
 }
 
 }  // namespace zorvan
-

@@ -80,11 +80,8 @@ void Zugwertrechner::Rechnen(const Zugwertauftrag& a, const Faden::Melder& melde
     }
     Engine& e = *engine_;
     e.Stufe = a.Stufe;
-    e.Aufstellen({.spalten = a.Spalten,
-                  .zeilen = a.Zeilen,
-                  .obenVerliert = a.ObenVerliert,
-                  .brett = a.Brett,
-                  .amZug = a.AmZug});
+    e.Aufstellen(
+        {.spalten = a.Spalten, .zeilen = a.Zeilen, .obenVerliert = a.ObenVerliert, .brett = a.Brett, .amZug = a.AmZug});
     if (e.Zugwerte(ziel)) melden({0, 0});
 }
 

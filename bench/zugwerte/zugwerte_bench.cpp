@@ -35,9 +35,12 @@ constexpr Fall kFaelle[] = {
 };
 
 constexpr Fall kLoesungsfaelle[] = {
-    {"ende-7x6-a", 7, 6, "52753311433677442422121"}, {"ende-7x6-b", 7, 6, "5554224333234511764415115"},
-    {"mitte-7x6-a", 7, 6, "274552224131661"},        {"mitte-7x6-b", 7, 6, "5455174361263362"},
-    {"mitte-7x6-c", 7, 6, "32164625"},                {"eroeffnung-7x6", 7, 6, "444433"},
+    {"ende-7x6-a", 7, 6, "52753311433677442422121"},
+    {"ende-7x6-b", 7, 6, "5554224333234511764415115"},
+    {"mitte-7x6-a", 7, 6, "274552224131661"},
+    {"mitte-7x6-b", 7, 6, "5455174361263362"},
+    {"mitte-7x6-c", 7, 6, "32164625"},
+    {"eroeffnung-7x6", 7, 6, "444433"},
 };
 
 // The window thread's longest gap between two ticks of a 5 ms timer until

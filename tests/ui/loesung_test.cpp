@@ -121,8 +121,7 @@ TEST(PerfectPlayWindow, FillsInWhatTheSolverFinds) {
         {9, 8, false, "28511386615847245297723795971847783115274425", "Gewinn in 1 Zug"},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(std::to_string(f.spalten) + "x" + std::to_string(f.zeilen) + (f.oben ? " oben " : " ") +
-                     f.zuege);
+        SCOPED_TRACE(std::to_string(f.spalten) + "x" + std::to_string(f.zeilen) + (f.oben ? " oben " : " ") + f.zuege);
         Spiel s(f.spalten, f.zeilen, f.oben, f.zuege);
         ASSERT_FALSE(s.h.engine.SpielEnde);
         QSignalSpy ergebnisse(s.analyse.Loeser, &Loesungsrechner::Ergebnis);
