@@ -59,8 +59,10 @@ public:
     Arbeitsfaden& operator=(const Arbeitsfaden&) = delete;
 
     // On the owner's thread: the job in work stops at once and this one
-    // follows.
-    void Neu(const Auftrag& auftrag) {
+    // follows. A job equal to the current one (running or done) is left
+    // alone: returns whether it was started.
+    bool Neu(const Auftrag& auftrag) {
+        if (aktiv_ && auftrag == gezeigt_) return false;
         {
             std::lock_guard<std::mutex> sperre(mutex_);
             stopp_ = true;
@@ -70,15 +72,26 @@ public:
             anzahl_ = 0;
         }
         wecker_.notify_one();
+        gezeigt_ = auftrag;
+        aktiv_ = true;
+        return true;
     }
     // On the owner's thread: nothing more of the job in work arrives.
     void Abbrechen() {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        stopp_ = true;
-        neu_ = false;
-        ++nummer_;
-        anzahl_ = 0;
+        if (!aktiv_) return;
+        {
+            std::lock_guard<std::mutex> sperre(mutex_);
+            stopp_ = true;
+            neu_ = false;
+            ++nummer_;
+            anzahl_ = 0;
+        }
+        aktiv_ = false;
     }
+    // On the owner's thread: a job is current (in work or done) and has not
+    // been cancelled.
+    bool Aktiv() const { return aktiv_; }
+    const Auftrag& Aktuell() const { return gezeigt_; }
     // On the owner's thread: the results that came in since the last call,
     // in their order; returns how many.
     std::size_t Abholen(Eingang& ergebnisse) {
@@ -132,6 +145,10 @@ private:
     std::atomic<bool> stopp_{false};
     Eingang eingang_{};
     std::size_t anzahl_ = 0;
+
+    // The owner's thread only.
+    Auftrag gezeigt_{};
+    bool aktiv_ = false;
 
     std::thread faden_;  // last: started when everything else is made
 };

@@ -37,23 +37,13 @@ Loesungsrechner::Loesungsrechner(QObject* parent, std::size_t tabellenBytes)
 Loesungsrechner::~Loesungsrechner() = default;
 
 void Loesungsrechner::Rechne(const Loesungsauftrag& auftrag) {
-    if (aktiv_ && auftrag == gezeigt_) return;
-    faden_.Neu(auftrag);
-    gezeigt_ = auftrag;
-    aktiv_ = true;
-    vollstaendig_ = false;
-}
-
-void Loesungsrechner::Abbrechen() {
-    if (!aktiv_) return;
-    faden_.Abbrechen();
-    aktiv_ = false;
+    if (faden_.Neu(auftrag)) vollstaendig_ = false;
 }
 
 void Loesungsrechner::Abholen() {
     Faden::Eingang meldungen;
     const std::size_t anzahl = faden_.Abholen(meldungen);
-    for (std::size_t k = 0; k < anzahl && aktiv_; ++k) {
+    for (std::size_t k = 0; k < anzahl && faden_.Aktiv(); ++k) {
         const Meldung& m = meldungen[k];
         if (m.spalte == 0) {
             vollstaendig_ = true;

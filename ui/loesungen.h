@@ -56,12 +56,12 @@ public:
     // or done) is left alone.
     void Rechne(const Loesungsauftrag& auftrag);
     // Nothing more is computed or reported until the next Rechne.
-    void Abbrechen();
+    void Abbrechen() { faden_.Abbrechen(); }
     // A job is current (in work or done) and has not been cancelled.
-    bool Aktiv() const { return aktiv_; }
-    const Loesungsauftrag& Auftrag() const { return gezeigt_; }
+    bool Aktiv() const { return faden_.Aktiv(); }
+    const Loesungsauftrag& Auftrag() const { return faden_.Aktuell(); }
     // Every column of the current job is solved exactly (Fertig is sent).
-    bool Vollstaendig() const { return aktiv_ && vollstaendig_; }
+    bool Vollstaendig() const { return faden_.Aktiv() && vollstaendig_; }
 
 signals:
     // The solver has begun on this column (1-based), weakly or exactly.
@@ -81,10 +81,7 @@ private:
         int punkte = 0, halbzuege = -1;
     };
 
-    // The window's thread only.
-    Loesungsauftrag gezeigt_;
-    bool aktiv_ = false;
-    bool vollstaendig_ = false;
+    bool vollstaendig_ = false;  // the window's thread only
 
     // The thread's own.
     const std::size_t tabellenBytes_;

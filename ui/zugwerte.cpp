@@ -40,23 +40,13 @@ Zugwertrechner::Zugwertrechner(QObject* parent)
 Zugwertrechner::~Zugwertrechner() = default;
 
 void Zugwertrechner::Rechne(const Zugwertauftrag& auftrag) {
-    if (aktiv_ && auftrag == gezeigt_) return;
-    faden_.Neu(auftrag);
-    gezeigt_ = auftrag;
-    aktiv_ = true;
-    vollstaendig_ = false;
-}
-
-void Zugwertrechner::Abbrechen() {
-    if (!aktiv_) return;
-    faden_.Abbrechen();
-    aktiv_ = false;
+    if (faden_.Neu(auftrag)) vollstaendig_ = false;
 }
 
 void Zugwertrechner::Abholen() {
     Faden::Eingang ergebnisse;
     const std::size_t anzahl = faden_.Abholen(ergebnisse);
-    for (std::size_t k = 0; k < anzahl && aktiv_; ++k) {
+    for (std::size_t k = 0; k < anzahl && faden_.Aktiv(); ++k) {
         if (ergebnisse[k].spalte == 0) {
             vollstaendig_ = true;
             emit Fertig();

@@ -41,12 +41,12 @@ public:
     // the current one (running or done) is left alone.
     void Rechne(const Zugwertauftrag& auftrag);
     // Nothing more is computed or reported until the next Rechne.
-    void Abbrechen();
+    void Abbrechen() { faden_.Abbrechen(); }
     // A job is current (in work or done) and has not been cancelled.
-    bool Aktiv() const { return aktiv_; }
-    const Zugwertauftrag& Auftrag() const { return gezeigt_; }
+    bool Aktiv() const { return faden_.Aktiv(); }
+    const Zugwertauftrag& Auftrag() const { return faden_.Aktuell(); }
     // Every column of the current job has been reported (Fertig is sent).
-    bool Vollstaendig() const { return aktiv_ && vollstaendig_; }
+    bool Vollstaendig() const { return faden_.Aktiv() && vollstaendig_; }
 
 signals:
     // The value of one column of the current job, seen from its side to
@@ -64,10 +64,7 @@ private:
         int wert = 0;
     };
 
-    // The window's thread only.
-    Zugwertauftrag gezeigt_;
-    bool aktiv_ = false;
-    bool vollstaendig_ = false;
+    bool vollstaendig_ = false;  // the window's thread only
 
     // The worker's own, made there with its first job: one more engine's
     // memory, and nothing of it is ever read by another thread.
