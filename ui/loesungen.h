@@ -67,7 +67,8 @@ signals:
     // The solver has begun on this column (1-based), weakly or exactly.
     void Begonnen(int spalte);
     // A column's result for the side to move: punkte as the solver counts
-    // them (1, 0, -1 when weak), halbzuege to the end, -1 when weak.
+    // them (1, 0, -1 when weak), halbzuege to the end, -1 when weak (a
+    // draw is exact at once).
     void Ergebnis(int spalte, int punkte, int halbzuege);
     // Every column is solved exactly.
     void Fertig();

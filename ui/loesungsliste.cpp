@@ -52,17 +52,17 @@ void TLoesungsliste::Beginnen(const Loesungsauftrag& a) {
     inArbeit_ = 0;
     ticker_->stop();
     for (int c = 1; c <= a.Spalten; ++c) {
-        stand_[c] = a.Brett[c][a.Zeilen] != Leer ? Stand_::Voll : Stand_::Offen;
+        stand_[c] = a.Brett[c][a.Zeilen] != Leer ? Fortschritt::Voll : Fortschritt::Offen;
         Zeigen(c);
     }
 }
 
 QString TLoesungsliste::Eintrag(int c) const {
     switch (stand_[c]) {
-    case Stand_::Voll: return QStringLiteral("voll");
-    case Stand_::Offen: return QStringLiteral("…");
-    case Stand_::Schwach: return Loesungstext(punkte_[c], -1) + QStringLiteral(" …");
-    case Stand_::Genau: break;
+    case Fortschritt::Voll: return QStringLiteral("voll");
+    case Fortschritt::Offen: return QStringLiteral("…");
+    case Fortschritt::Schwach: return Loesungstext(punkte_[c], -1) + QStringLiteral(" …");
+    case Fortschritt::Genau: break;
     }
     return Loesungstext(punkte_[c], halbzuege_[c]);
 }
@@ -93,7 +93,7 @@ void TLoesungsliste::Ergebnis(int spalte, int punkte, int halbzuege) {
     punkte_[spalte] = punkte;
     halbzuege_[spalte] = halbzuege;
     // A draw is proved by the weak solve already.
-    stand_[spalte] = halbzuege >= 0 ? Stand_::Genau : Stand_::Schwach;
+    stand_[spalte] = halbzuege >= 0 ? Fortschritt::Genau : Fortschritt::Schwach;
     if (spalte == inArbeit_) {
         inArbeit_ = 0;
         ticker_->stop();
@@ -107,8 +107,9 @@ void TLoesungsliste::Auswerten() {
     int art = -2;        // the best weak result so far
     bool offen = false;  // a column not even weakly solved
     for (int c = 1; c <= spalten_; ++c) {
-        if (stand_[c] == Stand_::Offen) offen = true;
-        if (stand_[c] == Stand_::Schwach || stand_[c] == Stand_::Genau) art = std::max(art, Vorzeichen(punkte_[c]));
+        if (stand_[c] == Fortschritt::Offen) offen = true;
+        if (stand_[c] == Fortschritt::Schwach || stand_[c] == Fortschritt::Genau)
+            art = std::max(art, Vorzeichen(punkte_[c]));
     }
     // Won once a column is won; drawn or lost once no column can be better.
     if (art == -2 || (offen && art < 1)) return;
@@ -117,8 +118,8 @@ void TLoesungsliste::Auswerten() {
     bool genau = !offen;
     int best = -2000, halbzuege = -1;
     for (int c = 1; c <= spalten_; ++c) {
-        if (stand_[c] == Stand_::Schwach && Vorzeichen(punkte_[c]) == art) genau = false;
-        if (stand_[c] == Stand_::Genau && Rang(punkte_[c], halbzuege_[c]) > best) {
+        if (stand_[c] == Fortschritt::Schwach && Vorzeichen(punkte_[c]) == art) genau = false;
+        if (stand_[c] == Fortschritt::Genau && Rang(punkte_[c], halbzuege_[c]) > best) {
             best = Rang(punkte_[c], halbzuege_[c]);
             halbzuege = halbzuege_[c];
         }
@@ -129,7 +130,8 @@ void TLoesungsliste::Auswerten() {
     }
     StellungWert->setText(Loesungstext(art, halbzuege));
     for (int c = 1; c <= spalten_; ++c)
-        if (stand_[c] == Stand_::Genau && Rang(punkte_[c], halbzuege_[c]) == best && !Beste[c]) AlsBeste(c, Eintrag(c));
+        if (stand_[c] == Fortschritt::Genau && Rang(punkte_[c], halbzuege_[c]) == best && !Beste[c])
+            AlsBeste(c, Eintrag(c));
 }
 
 void TLoesungsliste::Fertig() {
@@ -157,7 +159,7 @@ void TLoesungsliste::Leeren() {
     inArbeit_ = 0;
     ticker_->stop();
     Anordnen(spalten_ == 0 ? 7 : spalten_);
-    stand_.fill(Stand_::Voll);
+    stand_.fill(Fortschritt::Voll);
     Hinweis->hide();
     StellungName->show();
     StellungWert->show();

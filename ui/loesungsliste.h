@@ -41,13 +41,13 @@ public:
     QLabel* Hinweis;       // the board is too large
 
 private:
-    enum class Stand_ { Voll, Offen, Schwach, Genau };
+    enum class Fortschritt { Voll, Offen, Schwach, Genau };
     QString Eintrag(int spalte) const;
     void Zeigen(int spalte);
     void Auswerten();
     void Uhr();
 
-    std::array<Stand_, MaxSpalten + 1> stand_{};
+    std::array<Fortschritt, MaxSpalten + 1> stand_{};
     std::array<int, MaxSpalten + 1> punkte_{}, halbzuege_{};
     Zelle seite_ = Rot;
     int inArbeit_ = 0;  // the column being solved, 0 for none
