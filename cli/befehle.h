@@ -11,6 +11,8 @@ int Search(const Optionen& o);
 int Selfplay(const Optionen& o);
 int Values(const Optionen& o);
 int Bench(const Optionen& o);
+// In loesen.cpp: the exact solver.
+int Solve(const Optionen& o);
 
 // Writes "zorvan-cli: <text>" as one line to standard error.
 void Melde(const std::string& text);

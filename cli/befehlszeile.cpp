@@ -10,8 +10,8 @@ namespace zorvan::cli {
 namespace {
 
 // Bits for the commands an option belongs to.
-constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8, BValues = 16;
-constexpr unsigned BStellung = BEval | BSearch | BSelfplay | BValues;
+constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8, BValues = 16, BSolve = 32;
+constexpr unsigned BStellung = BEval | BSearch | BSelfplay | BValues | BSolve;
 constexpr unsigned BSuche = BSearch | BSelfplay;
 
 enum class Opt {
@@ -28,6 +28,12 @@ enum class Opt {
     Plain,
     Fast,
     Compare,
+    Columns,
+    Weak,
+    Batch,
+    Threads,
+    TableMb,
+    BudgetMs,
     Help
 };
 
@@ -48,10 +54,16 @@ constexpr OptionInfo kOptionen[] = {
     {"--level", Opt::Level, true, BSuche | BValues},
     {"--no-shuffle", Opt::NoShuffle, false, BSuche},
     {"--seed", Opt::Seed, true, BSuche},
-    {"--verbose", Opt::Verbose, false, BSuche | BValues},
+    {"--verbose", Opt::Verbose, false, BSuche | BValues | BSolve},
     {"--plain", Opt::Plain, false, BSuche | BValues | BBench},
     {"--fast", Opt::Fast, false, BEval},
     {"--compare", Opt::Compare, false, BBench},
+    {"--columns", Opt::Columns, false, BSolve},
+    {"--weak", Opt::Weak, false, BSolve},
+    {"--batch", Opt::Batch, false, BSolve},
+    {"--threads", Opt::Threads, true, BSolve},
+    {"--table-mb", Opt::TableMb, true, BSolve},
+    {"--budget-ms", Opt::BudgetMs, true, BSolve},
     {"--help", Opt::Help, false, BStellung | BBench},
 };
 
@@ -65,7 +77,7 @@ struct BefehlInfo {
 
 constexpr BefehlInfo kBefehle[] = {
     {"eval", Befehl::Eval, BEval},       {"search", Befehl::Search, BSearch}, {"selfplay", Befehl::Selfplay, BSelfplay},
-    {"values", Befehl::Values, BValues}, {"bench", Befehl::Bench, BBench},
+    {"values", Befehl::Values, BValues}, {"bench", Befehl::Bench, BBench},    {"solve", Befehl::Solve, BSolve},
 };
 
 const OptionInfo* FindeOption(std::string_view name) {
@@ -149,6 +161,21 @@ std::optional<std::string> Uebernehmen(Opt opt, const char* name, const std::str
     case Opt::Plain: o.bewertung = Bewertung::Einfach; return std::nullopt;
     case Opt::Fast: o.bewertung = Bewertung::Schnell; return std::nullopt;
     case Opt::Compare: o.vergleich = true; return std::nullopt;
+    case Opt::Columns: o.spaltenweise = true; return std::nullopt;
+    case Opt::Weak: o.schwach = true; return std::nullopt;
+    case Opt::Batch: o.stapel = true; return std::nullopt;
+    case Opt::Threads:
+        if (auto f = LiesZahl(name, wert, 1, 256, zahl)) return f;
+        o.threads = static_cast<int>(zahl);
+        return std::nullopt;
+    case Opt::TableMb:
+        if (auto f = LiesZahl(name, wert, 1, 65536, zahl)) return f;
+        o.tabelleMb = static_cast<int>(zahl);
+        return std::nullopt;
+    case Opt::BudgetMs:
+        if (auto f = LiesZahl(name, wert, 1, 86400000LL * 365, zahl)) return f;
+        o.budgetMs = zahl;
+        return std::nullopt;
     case Opt::Help: o.hilfe = true; return std::nullopt;
     }
     return std::nullopt;
@@ -257,12 +284,13 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
                 if (b) return std::string("two commands, '") + befehl->name + "' and " + Zitat(wort);
                 return "unexpected argument " + Zitat(wort);
             }
-            if (!b) return "unknown command " + Zitat(wort) + " (commands: eval, search, selfplay, values, bench)";
+            if (!b)
+                return "unknown command " + Zitat(wort) + " (commands: eval, search, selfplay, values, bench, solve)";
             befehl = b;
         }
     }
 
-    if (!befehl) return "no command given (eval, search, selfplay, values or bench; see --help)";
+    if (!befehl) return "no command given (eval, search, selfplay, values, bench or solve; see --help)";
     o.befehl = befehl->befehl;
 
     for (int k = 0; k < kAnzahlOptionen; ++k)
@@ -273,6 +301,9 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
     if (o.amZug && !o.brett) return "--to-move needs --board (with --moves the moves decide it)";
     if (o.mischenAus && o.seed) return "--no-shuffle and --seed exclude each other";
     if (o.vergleich && o.bewertung == Bewertung::Einfach) return "--compare and --plain exclude each other";
+    if (o.stapel && (o.zuege || o.brett))
+        return "--batch reads the positions from standard input, not from --moves or --board";
+    if (o.stapel && o.spaltenweise) return "--batch and --columns exclude each other";
     if ((o.befehl == Befehl::Search || o.befehl == Befehl::Selfplay || o.befehl == Befehl::Values) && !o.stufe)
         return std::string(befehl->name) + " needs --level N (1..12)";
     return std::nullopt;
@@ -293,8 +324,11 @@ const char* Hilfetext() {
            "  bench       a fixed set of searches; one line per position, then  nps=N\n"
            "              (--compare: also with the plain evaluation, and the speed\n"
            "              ratio of the two)\n"
+           "  solve       the exact result with perfect play for the side to move:\n"
+           "              score=S result=win|draw|loss plies=H  (S as in the public test\n"
+           "              sets, H the half-moves to the end)\n"
            "\n"
-           "Position (eval, search, selfplay, values):\n"
+           "Position (eval, search, selfplay, values, solve):\n"
            "  --size CxR      C columns and R rows, 4..16 each (default 7x6)\n"
            "  --oben          top-row rule \"Oben verliert\": a stone in the top row ends\n"
            "                  the game\n"
@@ -321,6 +355,21 @@ const char* Hilfetext() {
            "  --plain         search with the plain evaluation (same result; also values,\n"
            "                  bench)\n"
            "\n"
+           "solve:\n"
+           "  --columns       the result of every column with room:\n"
+           "                  col=C score=S result=... plies=H, then  best=C[,C...]\n"
+           "  --weak          win, draw or loss only (faster):  result=...\n"
+           "  --budget-ms T   give up after T ms:  result=unknown score>=A score<=B\n"
+           "                  (with --batch, T for each position)\n"
+           "  --batch         positions from standard input, one a line: MOVES (as for\n"
+           "                  --moves) and anything after a space; prints  MOVES SCORE,\n"
+           "                  each solved from a cleared table\n"
+           "  --table-mb M    the table's size in MiB (default 64)\n"
+           "  --threads N     accepted, 1..256; the solver searches on one thread\n"
+           "  --verbose       add  nodes=N ms=N  to each line\n"
+           "  Boards whose cells and one guard cell per column exceed 128 (9x8 fits)\n"
+           "  are refused.\n"
+           "\n"
            "  Ctrl+C during a search stops it: the move found so far is played and\n"
            "  printed, and selfplay ends after it; a second Ctrl+C ends the program.\n"
            "  A search that runs longer than a second shows a status line on standard\n"
@@ -329,7 +378,7 @@ const char* Hilfetext() {
            "  --help          print this text\n"
            "\n"
            "Exit status: 0 done, 2 bad input (one line on standard error), 1 other failure,\n"
-           "130 selfplay, values or bench stopped by Ctrl+C.\n";
+           "130 selfplay, values, bench or solve stopped by Ctrl+C.\n";
 }
 
 }  // namespace zorvan::cli

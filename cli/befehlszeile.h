@@ -10,7 +10,7 @@
 
 namespace zorvan::cli {
 
-enum class Befehl { Keiner, Eval, Search, Selfplay, Values, Bench };
+enum class Befehl { Keiner, Eval, Search, Selfplay, Values, Bench, Solve };
 
 // Which evaluation a command uses: the plain one (--plain) or the fast
 // one (--fast); Vorgabe leaves the command's own choice.
@@ -39,6 +39,14 @@ struct Optionen {
 
     Bewertung bewertung = Bewertung::Vorgabe;
     bool vergleich = false;  // bench --compare
+
+    // solve
+    bool spaltenweise = false;  // --columns
+    bool schwach = false;       // --weak
+    bool stapel = false;        // --batch
+    int threads = 1;
+    std::optional<int> tabelleMb;
+    std::optional<long long> budgetMs;
 };
 
 // Reads argv[1..argc-1] into o. Returns the message for the one error line

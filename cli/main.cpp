@@ -27,6 +27,7 @@ int Ausfuehren(int argc, char** argv) {
     case Befehl::Selfplay: return Selfplay(o);
     case Befehl::Values: return Values(o);
     case Befehl::Bench: return Bench(o);
+    case Befehl::Solve: return Solve(o);
     case Befehl::Keiner: break;
     }
     return 2;

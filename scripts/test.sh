@@ -16,10 +16,10 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_SANITIZE=ON 
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
-# ThreadSanitizer: the window tests that run the move values' worker
-# thread, kolm32 on a virtual display, and the deliberate race that must
-# still be reported. Qt and the X libraries are not instrumented; the
+# ThreadSanitizer: the window tests that run the worker threads of the move
+# values and of perfect play, kolm32 on a virtual display, and the
+# deliberate race that must still be reported. Qt and the X libraries are not instrumented; the
 # suppressions built into these programs say what of them is left out.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_TSAN=ON -DZORVAN_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target ui_tests32 kolm32 sanitizer_wettlauf
-(cd build-tsan && ctest --output-on-failure -j"$jobs" -R '^(ui32\.MoveValues|desktop\.kolm32$|sanitizer\.)')
+(cd build-tsan && ctest --output-on-failure -j"$jobs" -R '^(ui32\.(MoveValues|PerfectPlay)|desktop\.kolm32$|sanitizer\.)')

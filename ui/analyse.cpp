@@ -12,6 +12,8 @@
 #include <QWindow>
 
 #include "analysemasse.h"
+#include "loesungen.h"
+#include "loesungsliste.h"
 #include "panel.h"
 #include "schrift.h"
 #include "textplatz.h"
@@ -112,13 +114,20 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     const int zugwerteOben = figurenOben + (beschriftungen.size() + 1) * zeile + 8;
     Zugwerte = new TZugwertliste(Panel1);
     Zugwerte->setGeometry(10, zugwerteOben, Inhaltsbreite, Zugwerte->Hoehe());
-    const int panelHoehe = zugwerteOben + Zugwerte->Hoehe() + 8;
+    const int loesungOben = zugwerteOben + Zugwerte->Hoehe() + 8;
+    Loesung = new TLoesungsliste(Panel1);
+    Loesung->setGeometry(10, loesungOben, Inhaltsbreite, Loesung->Hoehe());
+    const int panelHoehe = loesungOben + Loesung->Hoehe() + 8;
     Panel1->setGeometry(10, 10, 245, panelHoehe);
     setFixedSize(265, 10 + panelHoehe + 10);
 
     Rechner = new Zugwertrechner(this);
     connect(Rechner, &Zugwertrechner::Zugwert, Zugwerte, &TZugwertliste::Wert);
     connect(Rechner, &Zugwertrechner::Fertig, Zugwerte, &TZugwertliste::Fertig);
+    Loeser = new Loesungsrechner(this);
+    connect(Loeser, &Loesungsrechner::Begonnen, Loesung, &TLoesungsliste::Begonnen);
+    connect(Loeser, &Loesungsrechner::Ergebnis, Loesung, &TLoesungsliste::Ergebnis);
+    connect(Loeser, &Loesungsrechner::Fertig, Loesung, &TLoesungsliste::Fertig);
 
     ticker_->setInterval(250);
     connect(ticker_, &QTimer::timeout, this, &TFAnalyse::Uhr);
@@ -293,11 +302,23 @@ void TFAnalyse::ZugwerteFuer(const Zugwertauftrag* auftrag) {
     if (!auftrag || !isVisible()) {
         Rechner->Abbrechen();
         Zugwerte->Leeren();
+        Loeser->Abbrechen();
+        Loesung->Leeren();
         return;
     }
-    if (Rechner->Aktiv() && Rechner->Auftrag() == *auftrag) return;
-    Zugwerte->Beginnen(*auftrag);
-    Rechner->Rechne(*auftrag);
+    if (!(Rechner->Aktiv() && Rechner->Auftrag() == *auftrag)) {
+        Zugwerte->Beginnen(*auftrag);
+        Rechner->Rechne(*auftrag);
+    }
+    // The level means nothing to the solver: a new level keeps its results.
+    const Loesungsauftrag position = Loesungsauftrag::Von(*auftrag);
+    if (!position.Passt()) {
+        Loeser->Abbrechen();
+        Loesung->ZuGross();
+    } else if (!(Loeser->Aktiv() && Loeser->Auftrag() == position)) {
+        Loesung->Beginnen(position);
+        Loeser->Rechne(position);
+    }
 }
 
 void TFAnalyse::showEvent(QShowEvent* e) {

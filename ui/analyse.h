@@ -18,6 +18,8 @@ class QTimer;
 
 namespace zorvan {
 
+class Loesungsrechner;
+class TLoesungsliste;
 class TPanel;
 class TZugwertliste;
 class Zugwertrechner;
@@ -60,10 +62,14 @@ public:
     // that computes them for it.
     TZugwertliste* Zugwerte;
     Zugwertrechner* Rechner;
-    // The position whose move values are wanted now, or none (nullptr: not
-    // the player's turn). Values are computed only while the window is
-    // shown; a new position cancels the old one's at once, and the same
-    // position again keeps what is computed.
+    // The section "Perfektes Spiel" below them and its worker thread, with
+    // an exact solver of its own.
+    TLoesungsliste* Loesung;
+    Loesungsrechner* Loeser;
+    // The position whose move values and exact results are wanted now, or
+    // none (nullptr: not the player's turn). They are computed only while
+    // the window is shown; a new position cancels the old one's at once,
+    // and the same position again keeps what is computed.
     void ZugwerteFuer(const Zugwertauftrag* auftrag);
 
 signals:

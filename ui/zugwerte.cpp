@@ -1,18 +1,15 @@
 #include "zugwerte.h"
 
 #include <memory>
-#include <optional>
 
 #include "engine.h"
 
 namespace zorvan {
 
-namespace {
-
 // The worker's window: silent, and at every message processing it turns a
 // cancel request into the stop request of its own engine, on the worker's
 // thread.
-class Rechenfenster : public StillesFenster {
+class Zugwertrechner::Rechenfenster : public StillesFenster {
 public:
     Rechenfenster(const std::atomic<bool>& stopp, Engine::Stoppknopf knopf) : stopp_(stopp), knopf_(knopf) {}
     int NachrichtenVerarbeiten(int) override {
@@ -26,8 +23,6 @@ private:
     Engine::Stoppknopf knopf_;
 };
 
-}  // namespace
-
 Zugwertauftrag Zugwertauftrag::Von(const Engine& e) {
     Zugwertauftrag a;
     a.Spalten = e.Spalten;
@@ -39,62 +34,28 @@ Zugwertauftrag Zugwertauftrag::Von(const Engine& e) {
     return a;
 }
 
-Zugwertrechner::Zugwertrechner(QObject* parent) : QObject(parent) {
+Zugwertrechner::Zugwertrechner(QObject* parent)
+    : QObject(parent),
+      // A queued private signal wakes the window's thread: connected by
+      // member pointers, so the compiler checks the target. Rejected:
+      // invokeMethod with the member pointer, whose call object our code
+      // would make on the worker and Qt's queue hand over under a lock that
+      // the thread sanitizer does not see.
+      faden_([this] { emit Eingegangen(QPrivateSignal()); },
+             [this](const Zugwertauftrag& a, const Faden::Melder& melden) { Rechnen(a, melden); }) {
     connect(this, &Zugwertrechner::Eingegangen, this, &Zugwertrechner::Abholen, Qt::QueuedConnection);
-    // In the body, not among the initialisers: the worker reads the other
-    // members, and here all of them are made, whatever their order.
-    faden_ = std::thread([this] { Lauf(); });
 }
 
-Zugwertrechner::~Zugwertrechner() {
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        ende_ = true;
-        stopp_ = true;
-    }
-    wecker_.notify_one();
-    faden_.join();
-    // Results still queued for this object are dropped with it.
-}
+Zugwertrechner::~Zugwertrechner() = default;
 
 void Zugwertrechner::Rechne(const Zugwertauftrag& auftrag) {
-    if (aktiv_ && auftrag == gezeigt_) return;
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        stopp_ = true;
-        auftrag_ = auftrag;
-        neu_ = true;
-        ++nummer_;
-        eingangAnzahl_ = 0;
-    }
-    wecker_.notify_one();
-    gezeigt_ = auftrag;
-    aktiv_ = true;
-    vollstaendig_ = false;
-}
-
-void Zugwertrechner::Abbrechen() {
-    if (!aktiv_) return;
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        stopp_ = true;
-        neu_ = false;
-        ++nummer_;
-        eingangAnzahl_ = 0;
-    }
-    aktiv_ = false;
+    if (faden_.Neu(auftrag)) vollstaendig_ = false;
 }
 
 void Zugwertrechner::Abholen() {
-    std::array<Ergebnis, MaxSpalten + 1> ergebnisse;
-    int anzahl;
-    {
-        std::lock_guard<std::mutex> sperre(mutex_);
-        ergebnisse = eingang_;
-        anzahl = eingangAnzahl_;
-        eingangAnzahl_ = 0;
-    }
-    for (int k = 0; k < anzahl && aktiv_; ++k) {
+    Faden::Eingang ergebnisse;
+    const std::size_t anzahl = faden_.Abholen(ergebnisse);
+    for (std::size_t k = 0; k < anzahl && faden_.Aktiv(); ++k) {
         if (ergebnisse[k].spalte == 0) {
             vollstaendig_ = true;
             emit Fertig();
@@ -104,63 +65,23 @@ void Zugwertrechner::Abholen() {
     }
 }
 
-void Zugwertrechner::Lauf() {
-    // The worker's engine and its window, made here with the first job: one
-    // more engine's memory, and nothing of it is ever read by another
-    // thread. Declared first, the window outlives the engine that points
-    // to it.
-    std::optional<Rechenfenster> fenster;
-    std::unique_ptr<Engine> engine;
+void Zugwertrechner::Rechnen(const Zugwertauftrag& a, const Faden::Melder& melden) {
+    struct Ziel : Zugwertziel {
+        const Faden::Melder& melden;
+        explicit Ziel(const Faden::Melder& m) : melden(m) {}
+        void Zugwert(int spalte, Ganzzahl wert) override { melden({spalte, wert}); }
+    } ziel(melden);
 
-    // Each result into the inbox, unless its job is no longer the current
-    // one, and a queued call wakes the window's thread to collect it.
-    struct Melder : Zugwertziel {
-        Zugwertrechner* rechner;
-        std::uint64_t nummer;
-        void Melden(int spalte, int wert) {
-            {
-                std::lock_guard<std::mutex> sperre(rechner->mutex_);
-                if (nummer != rechner->nummer_) return;
-                rechner->eingang_[rechner->eingangAnzahl_++] = {spalte, wert};
-            }
-            // A queued signal: Qt makes, delivers and frees the call, and it
-            // carries nothing; the results stay under the lock. Connected by
-            // member pointers, so the compiler checks the target. Rejected:
-            // invokeMethod with the member pointer, whose call object our
-            // code would make here and Qt's queue hand over under a lock
-            // that the thread sanitizer does not see.
-            emit rechner->Eingegangen(QPrivateSignal());
-        }
-        void Zugwert(int spalte, Ganzzahl wert) override { Melden(spalte, wert); }
-    };
-
-    std::unique_lock<std::mutex> sperre(mutex_);
-    for (;;) {
-        wecker_.wait(sperre, [this] { return ende_ || neu_; });
-        if (ende_) return;
-        const Zugwertauftrag a = auftrag_;
-        Melder melder;
-        melder.rechner = this;
-        melder.nummer = nummer_;
-        neu_ = false;
-        stopp_ = false;
-        sperre.unlock();
-
-        if (!engine) {
-            engine = std::make_unique<Engine>();
-            fenster.emplace(stopp_, Engine::Stoppknopf(*engine));
-            engine->SetzeOberflaeche(&*fenster);
-        }
-        Engine& e = *engine;
-        e.Stufe = a.Stufe;
-        e.Aufstellen({.spalten = a.Spalten,
-                      .zeilen = a.Zeilen,
-                      .obenVerliert = a.ObenVerliert,
-                      .brett = a.Brett,
-                      .amZug = a.AmZug});
-        if (e.Zugwerte(melder)) melder.Melden(0, 0);
-        sperre.lock();
+    if (!engine_) {
+        engine_ = std::make_unique<Engine>();
+        fenster_ = std::make_unique<Rechenfenster>(faden_.Stopp(), Engine::Stoppknopf(*engine_));
+        engine_->SetzeOberflaeche(fenster_.get());
     }
+    Engine& e = *engine_;
+    e.Stufe = a.Stufe;
+    e.Aufstellen(
+        {.spalten = a.Spalten, .zeilen = a.Zeilen, .obenVerliert = a.ObenVerliert, .brett = a.Brett, .amZug = a.AmZug});
+    if (e.Zugwerte(ziel)) melden({0, 0});
 }
 
 }  // namespace zorvan

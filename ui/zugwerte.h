@@ -1,22 +1,17 @@
 // The move values for the analysis window, computed on a thread of their
-// own with an engine of their own: the game's engine is never touched from
-// there, and the window never waits for them. A job is a position and a
-// level; starting another one or cancelling stops the search in work at
-// its next message processing, through an atomic flag that the worker's
-// own window reads. Results wait under the lock until the window's thread,
-// woken by a queued call, collects them; those of a job no longer current
-// never get there.
+// own (arbeitsfaden.h) with an engine of their own: the game's engine is
+// never touched from there, and the window never waits for them. A job is a
+// position and a level; starting another one or cancelling stops the search
+// in work at its next message processing, where the worker's own window
+// reads the thread's cancel flag.
 #pragma once
 
 #include <QObject>
 
-#include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
+#include <memory>
 
+#include "arbeitsfaden.h"
 #include "typen.h"
 
 namespace zorvan {
@@ -46,12 +41,12 @@ public:
     // the current one (running or done) is left alone.
     void Rechne(const Zugwertauftrag& auftrag);
     // Nothing more is computed or reported until the next Rechne.
-    void Abbrechen();
+    void Abbrechen() { faden_.Abbrechen(); }
     // A job is current (in work or done) and has not been cancelled.
-    bool Aktiv() const { return aktiv_; }
-    const Zugwertauftrag& Auftrag() const { return gezeigt_; }
+    bool Aktiv() const { return faden_.Aktiv(); }
+    const Zugwertauftrag& Auftrag() const { return faden_.Aktuell(); }
     // Every column of the current job has been reported (Fertig is sent).
-    bool Vollstaendig() const { return aktiv_ && vollstaendig_; }
+    bool Vollstaendig() const { return faden_.Aktiv() && vollstaendig_; }
 
 signals:
     // The value of one column of the current job, seen from its side to
@@ -64,7 +59,6 @@ signals:
     void Eingegangen(QPrivateSignal);
 
 private:
-    void Lauf();
     // On the window's thread: passes the results that came in on.
     void Abholen();
 
@@ -73,25 +67,18 @@ private:
         int wert = 0;
     };
 
-    // Shared with the worker, under mutex_ (stopp_ is also read without it).
-    std::mutex mutex_;
-    std::condition_variable wecker_;
-    Zugwertauftrag auftrag_;
-    std::uint64_t nummer_ = 0;  // of the latest job or cancel
-    bool neu_ = false;          // auftrag_ waits for the worker
-    bool ende_ = false;
-    std::atomic<bool> stopp_{false};
-    // Results of job nummer_ not collected yet: at most every column and
-    // the end.
-    std::array<Ergebnis, MaxSpalten + 1> eingang_{};
-    int eingangAnzahl_ = 0;
+    bool vollstaendig_ = false;  // the window's thread only
 
-    // The window's thread only.
-    Zugwertauftrag gezeigt_;
-    bool aktiv_ = false;
-    bool vollstaendig_ = false;
-
-    std::thread faden_;
+    // The worker's own, made there with its first job: one more engine's
+    // memory, and nothing of it is ever read by another thread.
+    struct Rechenfenster;
+    std::unique_ptr<Rechenfenster> fenster_;
+    std::unique_ptr<Engine> engine_;
+    // At most every column and the end per job.
+    using Faden = Arbeitsfaden<Zugwertauftrag, Ergebnis, MaxSpalten + 1>;
+    // On the worker's thread.
+    void Rechnen(const Zugwertauftrag& a, const Faden::Melder& melden);
+    Faden faden_;
 };
 
 }  // namespace zorvan

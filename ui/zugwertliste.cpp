@@ -2,12 +2,7 @@
 
 #include <QLabel>
 
-#include <algorithm>
-
 #include "analyse.h"
-#include "analysemasse.h"
-#include "schrift.h"
-#include "textplatz.h"
 #include "zugwerte.h"
 
 namespace zorvan {
@@ -15,53 +10,22 @@ namespace zorvan {
 namespace {
 QString Wertetext(int wert) {
     if (ZuegeBisEntscheidung(wert) != 0) return Ergebnistext(wert);
-    return MitVorzeichen(wert);
+    return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert);
 }
 }  // namespace
 
-TZugwertliste::TZugwertliste(QWidget* parent) : QWidget(parent) {
+TZugwertliste::TZugwertliste(QWidget* parent) : TSpaltenliste(parent, QStringLiteral("Zugwerte"), 0) {
     setObjectName(QStringLiteral("Zugwerte"));
-    Titel = new QLabel(QStringLiteral("Zugwerte"), this);
-    Titel->setFont(Formschrift(11, true));
-    // The best values are shown in bold.
-    zeile_ = std::max(Zeilenbedarf(font(), Zeilenhoehe), Zeilenbedarf(Titel->font(), Zeilenhoehe));
-    Titel->setGeometry(0, 0, Beschriftungsbreite, zeile_);
-    Stand = new QLabel(this);
-    Stand->setGeometry(Beschriftungsbreite, 0, Inhaltsbreite - Beschriftungsbreite, zeile_);
-    for (int c = 1; c <= MaxSpalten; ++c) {
-        Nummer[c] = new QLabel(this);
-        Werte[c] = new QLabel(this);
-    }
     Leeren();
-}
-
-void TZugwertliste::Anordnen(int spalten) {
-    spalten_ = spalten;
-    // Two columns of entries when one would not fit.
-    const bool zwei = spalten > Eintraege;
-    const int breite = zwei ? Inhaltsbreite / 2 : Inhaltsbreite, beschriftung = zwei ? 22 : Beschriftungsbreite;
-    for (int c = 1; c <= MaxSpalten; ++c) {
-        const bool da = c <= spalten;
-        Nummer[c]->setVisible(da);
-        Werte[c]->setVisible(da);
-        if (!da) continue;
-        const int x = (c - 1) / Eintraege * breite, y = ((c - 1) % Eintraege + 1) * zeile_;
-        Nummer[c]->setGeometry(x, y, beschriftung, zeile_);
-        Nummer[c]->setText(zwei ? QStringLiteral("%1:").arg(c) : QStringLiteral("Spalte %1:").arg(c));
-        Werte[c]->setGeometry(x + beschriftung, y, breite - beschriftung, zeile_);
-    }
 }
 
 void TZugwertliste::Beginnen(const Zugwertauftrag& a) {
     leer_ = false;
     Anordnen(a.Spalten);
     Stand->setText(QStringLiteral("für %1, rechnet …").arg(Seitenname(a.AmZug)));
-    Beste.fill(false);
     bekannt_.fill(false);
-    for (int c = 1; c <= a.Spalten; ++c) {
-        Werte[c]->setFont(font());
+    for (int c = 1; c <= a.Spalten; ++c)
         Werte[c]->setText(a.Brett[c][a.Zeilen] != Leer ? QStringLiteral("voll") : QStringLiteral("…"));
-    }
     seite_ = a.AmZug;
 }
 
@@ -80,14 +44,8 @@ void TZugwertliste::Fertig() {
             best = wert_[c];
             gesehen = true;
         }
-    QFont fett = font();
-    fett.setBold(true);
-    for (int c = 1; c <= spalten_; ++c) {
-        Beste[c] = bekannt_[c] && wert_[c] == best;
-        if (!Beste[c]) continue;
-        Werte[c]->setFont(fett);
-        Werte[c]->setText(Wertetext(wert_[c]) + QStringLiteral("  ◀"));
-    }
+    for (int c = 1; c <= spalten_; ++c)
+        if (bekannt_[c] && wert_[c] == best) AlsBeste(c, Wertetext(wert_[c]));
     Stand->setText(QStringLiteral("für %1").arg(Seitenname(seite_)));
 }
 
@@ -95,14 +53,9 @@ void TZugwertliste::Leeren() {
     // Called at every analysis update of a computer move: cheap when empty.
     if (leer_) return;
     leer_ = true;
-    if (spalten_ == 0) Anordnen(7);
+    Anordnen(spalten_ == 0 ? 7 : spalten_);
     Stand->setText(QStringLiteral("–"));
-    Beste.fill(false);
     bekannt_.fill(false);
-    for (int c = 1; c <= spalten_; ++c) {
-        Werte[c]->setFont(font());
-        Werte[c]->setText(QString());
-    }
 }
 
 }  // namespace zorvan

@@ -3,29 +3,18 @@
 // and the best ones marked once all are known.
 #pragma once
 
-#include <QWidget>
-
 #include <array>
 
-#include "analysemasse.h"
-#include "typen.h"
-
-class QLabel;
+#include "spaltenliste.h"
 
 namespace zorvan {
 
 struct Zugwertauftrag;
 
-class TZugwertliste : public QWidget {
+class TZugwertliste : public TSpaltenliste {
     Q_OBJECT
 public:
     explicit TZugwertliste(QWidget* parent = nullptr);
-
-    // Height for the title and nine entries (the widest board of the menu);
-    // wider boards put their entries in two columns. Rows of Zeilenhoehe,
-    // or as tall as the font needs.
-    static constexpr int Eintraege = 9;
-    int Hoehe() const { return (Eintraege + 1) * zeile_; }
 
     // A new job: an entry per column, "…" for each with room, "voll" for a
     // full one.
@@ -36,20 +25,9 @@ public:
     // hidden.
     void Leeren();
 
-    QLabel* Titel;
-    QLabel* Stand;                                          // whose values and how far, beside the title
-    std::array<QLabel*, MaxSpalten + 1> Nummer{}, Werte{};  // [1..16]
-
-    // The columns marked best (empty until all are known), for tests.
-    std::array<bool, MaxSpalten + 1> Beste{};
-
 private:
-    void Anordnen(int spalten);
-
     std::array<int, MaxSpalten + 1> wert_{};
     std::array<bool, MaxSpalten + 1> bekannt_{};
-    int zeile_ = Zeilenhoehe;
-    int spalten_ = 0;
     bool leer_ = false;
     Zelle seite_ = Rot;
 };

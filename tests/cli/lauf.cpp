@@ -53,7 +53,7 @@ Lauf Starte(const std::vector<std::string>& argumente, const Steuerung& steuerun
         posix_spawn_file_actions_addopen(&aktionen, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_addclose(&aktionen, ausRohr[0]);
     posix_spawn_file_actions_addclose(&aktionen, fehlerRohr[0]);
-    posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", 0, 0);
+    posix_spawn_file_actions_addopen(&aktionen, 0, steuerung.eingabe, O_RDONLY, 0);
 
     const std::string programm = ZORVAN_CLI;
     std::vector<char*> argv;

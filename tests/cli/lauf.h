@@ -15,9 +15,10 @@ struct Lauf {
 
 // How a run is watched, for the tests of Ctrl+C and the status line.
 struct Steuerung {
-    bool fehlerAufTerminal = false;  // standard error on a pseudo-terminal
-    const char* ctrlCBeiText = "";   // press Ctrl+C once standard error shows this
-    int ctrlCNachMs = 0;             // or after so many milliseconds (0: never)
+    bool fehlerAufTerminal = false;     // standard error on a pseudo-terminal
+    const char* ctrlCBeiText = "";      // press Ctrl+C once standard error shows this
+    int ctrlCNachMs = 0;                // or after so many milliseconds (0: never)
+    const char* eingabe = "/dev/null";  // the file on standard input
 };
 
 // Runs ZORVAN_CLI with these arguments (no shell involved).

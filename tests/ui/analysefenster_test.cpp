@@ -170,6 +170,8 @@ TEST(AnalysisDocked, BesideTheBoardWithoutTakingTheKeyboard) {
     const QRect brett(h.fenster.PaintBox1->mapTo(&h.fenster, QPoint(0, 0)), h.fenster.PaintBox1->size());
     EXPECT_FALSE(analyse.intersects(brett)) << "over the board";
     EXPECT_GT(analyse.left(), brett.right());
+    EXPECT_TRUE(h.fenster.rect().contains(analyse)) << "the window grows to show the whole dock, perfect play included";
+    EXPECT_EQ(h.analyse.size(), h.analyse.minimumSize());
     EXPECT_EQ(h.fenster.width(), breite + dock->width()) << "the window grows by the dock";
     EXPECT_GE(h.fenster.Zellgroesse, zelle) << "and the board keeps its size";
     EXPECT_TRUE(h.analyse.Rechner->Aktiv()) << "the move values are computed while it is open";

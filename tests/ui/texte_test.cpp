@@ -21,6 +21,8 @@
 #include "bitbtn.h"
 #include "hauptfenster.h"
 #include "info.h"
+#include "loesungen.h"
+#include "loesungsliste.h"
 #include "panel.h"
 #include "schrift.h"
 #include "schriftwahl.h"
@@ -174,8 +176,8 @@ std::vector<std::pair<const char*, std::vector<Analysestand>>> Analysen() {
 }
 
 // Every window and dialog, in every face: the main window, the options
-// dialog, the About box, the analysis window with its longest figures and
-// move values, and the confirmation box.
+// dialog, the About box, the analysis window with its longest figures,
+// move values and results of perfect play, and the confirmation box.
 TEST(TextFits, EveryWindowInEveryFont) {
     const QString familien[] = {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Cantarell"),
                                 QString()};
@@ -223,6 +225,27 @@ TEST(TextFits, EveryWindowInEveryFont) {
         Pruefen(&a, wo(", move values coming"));
         a.Zugwerte->Fertig();  // all but the last marked best, in bold
         Pruefen(&a, wo(", move values done"));
+
+        // The longest results of perfect play on 9 x 8: 72 half-moves to
+        // the end, and ten hours on one column.
+        TLoesungsliste& l = *a.Loesung;
+        Loesungsauftrag position;
+        position.Spalten = 9;
+        position.Zeilen = 8;
+        position.AmZug = Gelb;
+        position.Brett = LeeresBrett;
+        l.Beginnen(position);
+        Pruefen(&a, wo(", perfect play begun"));
+        for (int c = 1; c <= 9; ++c) l.Ergebnis(c, c == 9 ? 1 : -1, -1);
+        l.Werte[1]->setText(MitZeit(l.Werte[1]->text(), 36000000));
+        Pruefen(&a, wo(", perfect play weak"));
+        for (int c = 1; c <= 8; ++c) l.Ergebnis(c, -1, 72);
+        l.Ergebnis(9, 1, 71);  // marked best, in bold
+        l.Fertig();
+        EXPECT_TRUE(l.Beste[9]);
+        Pruefen(&a, wo(", perfect play done"));
+        l.ZuGross();
+        Pruefen(&a, wo(", perfect play too large"));
         a.hide();
 
         // Qt's message boxes size themselves to their text: the questions

@@ -5,7 +5,6 @@
 
 #include "drucken.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -17,23 +16,14 @@
 #include "analyse.h"
 #include "engine.h"
 #include "hauptfenster.h"
+#include "warten.h"
 #include "zugwerte.h"
 #include "zugwertliste.h"
 
 namespace zorvan {
 namespace {
 
-// Lets the event loop run until the condition holds or the time is up.
-template <typename Bedingung>
-bool Warte(Bedingung bedingung, int ms = 60000) {
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung()) {
-        if (uhr.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using test::Warte;
 
 struct Werte : Zugwertziel {
     std::array<int, MaxSpalten + 1> wert{};

@@ -1,0 +1,119 @@
+// The exact solver: who wins a position with perfect play, and how fast.
+// It stands beside the game's engine and shares nothing with it: its own
+// bitboards (one word of 64 bits, or 128 bits for boards that need them),
+// its own transposition table, allocated once when the solver is made.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace zorvan::loeser {
+
+inline constexpr int MaxSpalten = 16;
+inline constexpr int MaxZeilen = 16;
+
+// A position to solve: per column the number of stones and, bit r for row
+// r counted from 0 at the bottom, where Rot's stones are. Rot moves first,
+// so Rot is to move when both sides have as many stones.
+struct Stellung {
+    int spalten = 7;
+    int zeilen = 6;
+    bool obenVerliert = false;
+    std::uint8_t hoehe[MaxSpalten] = {};
+    std::uint16_t rot[MaxSpalten] = {};
+
+    int Steine() const;
+    bool RotAmZug() const;
+    // Drops a stone of the side to move into spalte (0-based); false when
+    // the column is off the board or full. It does not look at the end of
+    // the game.
+    bool Spielen(int spalte);
+    // Plays a move string, one character per move: '1'..'9' for columns
+    // 1..9, 'a'..'g' for 10..16. Returns how many moves were played; it stops
+    // before a move that does not fit or after the move that ends the game.
+    std::size_t ZuegeSpielen(const char* zuege);
+};
+
+// Whether the solver takes boards of this size: one guard cell per column
+// above its cells, and all of it in 128 bits.
+bool Passt(int spalten, int zeilen);
+// Whether the game is over in this position: a line of four, a full board,
+// or under the top-row rule a stone in the top row.
+bool Beendet(const Stellung& s);
+
+struct Loesung {
+    // False when the solve was stopped (cancel flag, node or time budget)
+    // before the result was proved; then only the bounds hold.
+    bool exakt = false;
+    // Score for the side to move, as the public test sets count it:
+    // 1 + floor((W*H - E) / 2) for a win, E the stones on the board when the
+    // game is decided; negative for a loss, 0 for a draw. A weak solve gives
+    // only its sign (1, 0, -1).
+    int punkte = 0;
+    // Half-moves to the end with best play (the winner as fast as it can,
+    // the loser as slow), the deciding stone or the last cell included; -1
+    // after a weak solve.
+    int halbzuege = -1;
+    // What was proved of punkte: exactly punkte when exakt.
+    int untere = 0, obere = 0;
+    std::uint64_t knoten = 0;
+};
+
+class Loeser {
+public:
+    // The table: 64 MiB unless told otherwise (rounded up to whole 2 MiB
+    // pages), of which the largest power of two of entries that fits is
+    // used. It is allocated here and never again.
+    static constexpr std::size_t StandardTabelle = std::size_t{64} << 20;
+    explicit Loeser(std::size_t tabellenBytes = StandardTabelle);
+    ~Loeser();
+    Loeser(const Loeser&) = delete;
+    Loeser& operator=(const Loeser&) = delete;
+
+    // Forgets every stored result, in constant time (most of the time).
+    void TabelleLeeren();
+
+    // Looked at every 1024 nodes: a set flag stops the solve within
+    // microseconds (its bounds so far are returned). nullptr for none.
+    void Abbruch(const std::atomic<bool>* flag) { abbruch_ = flag; }
+    // Gives up at this point in time, and after about this many nodes (0:
+    // no limit) per call of Loese or Zugwert.
+    void Frist(std::chrono::steady_clock::time_point t) {
+        frist_ = t;
+        hatFrist_ = true;
+    }
+    void KeineFrist() { hatFrist_ = false; }
+    void Knotengrenze(std::uint64_t knoten) { knotenGrenze_ = knoten; }
+
+    // The position's result for the side to move; weak: win, draw or loss
+    // only. The position fits (Passt) and the game is not over (Beendet).
+    Loesung Loese(const Stellung& s, bool schwach = false);
+    // The result of the side to move playing spalte (0-based, a column with
+    // room), from that side's view; -1 for the position itself.
+    Loesung Zugwert(const Stellung& s, int spalte, bool schwach = false);
+
+    struct Zustand;  // what one solve shares among its nodes
+
+private:
+    template <class Wort, int FW, int FH>
+    Loesung Rechne(const Stellung& s, int spalte, bool schwach);
+
+    struct Freigabe {
+        void operator()(std::uint64_t* p) const;
+    };
+    std::unique_ptr<std::uint64_t[], Freigabe> speicher_;
+    std::size_t worte_ = 0;
+    std::uint8_t generation_ = 1;
+    int letzteBreite_ = 0;  // words per key of the entries last written
+    int letzteForm_ = 0;    // board size and rule of the entries last written
+
+    const std::atomic<bool>* abbruch_ = nullptr;
+    std::chrono::steady_clock::time_point frist_{};
+    bool hatFrist_ = false;
+    std::uint64_t knotenGrenze_ = 0;
+};
+
+}  // namespace zorvan::loeser
