@@ -35,10 +35,11 @@ fehler() {
   exit 1
 }
 
-# Waits up to 20 s for a window whose name matches; prints its id.
+# Waits up to 20 s (or $2 tenths of a second) for a window whose name
+# matches; prints its id.
 fenster() {
   local id=""
-  for _ in $(seq 200); do
+  for _ in $(seq "${2:-200}"); do
     id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" || true
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -140,9 +141,16 @@ xdotool key 4
 for _ in $(seq 50); do xdotool getwindowname "$haupt" | grep -q 'Gelb ist am Zug' && break; sleep 0.1; done
 xdotool getwindowname "$haupt" | grep -q 'Gelb ist am Zug' || fehler "the digit key did not play: $(xdotool getwindowname "$haupt")"
 
-fokus "$haupt"
-xdotool key ctrl+o
-optionen="$(fenster '^Optionen$')" || fehler "Optionen did not open"
+# The caption tells the move's result before the move has ended: input
+# that arrives meanwhile is dropped, as every key given during a move is,
+# so the key is given again until the dialog opens.
+optionen=""
+for _ in 1 2 3; do
+  fokus "$haupt"
+  xdotool key ctrl+o
+  optionen="$(fenster '^Optionen$' 30)" && break
+done
+[ -n "$optionen" ] || fehler "Optionen did not open"
 keine_knoepfe "$optionen" Optionen
 fokus "$optionen"
 xdotool key Escape
