@@ -24,9 +24,14 @@ const char* __lsan_default_options() { return "print_suppressions=0"; }
 // (Qt's xcb platform does call ours, and is not named). Our data crosses
 // threads only under std::mutex and through std::atomic, which the
 // sanitizer sees. Leaving out the X libraries' calls as Qt's would hide
-// their locks and bring false reports elsewhere.
+// their locks and bring false reports elsewhere. GLib's main loop wakes a
+// thread through an eventfd that another thread made, which the sanitizer
+// sees as a race on the descriptor: GLib's calls are left out too. A "race:"
+// rule instead would hide every race of ours in an event handler, for GLib
+// dispatches them.
 const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt6Core.so\n"
+           "called_from_lib:libglib-2.0.so\n"
            "called_from_lib:libQt6Gui.so\n"
            "called_from_lib:libQt6Widgets.so\n"
            "race:libxcb.so\n"

@@ -128,8 +128,14 @@ ueberlappen "$(geometrie "$haupt")" "$(geometrie "$analyse")" &&
 
 # It leaves the keyboard with the main window, where the digit keys play.
 if [ -n "$wm" ]; then
-  aktiv="$(xdotool getactivewindow 2>/dev/null)" || true
-  [ "$((aktiv))" -eq "$((haupt))" ] || fehler "opening the analysis window took the keyboard from the main window"
+  # A busy window manager may name no active window for a moment.
+  aktiv=""
+  for _ in $(seq 20); do
+    aktiv="$(xdotool getactivewindow 2>/dev/null)" && [ -n "$aktiv" ] && break
+    sleep 0.1
+  done
+  [ -n "$aktiv" ] && [ "$((aktiv))" -eq "$((haupt))" ] ||
+    fehler "opening the analysis window took the keyboard from the main window: active '$aktiv', main $haupt, analysis $analyse"
 fi
 
 keine_knoepfe "$analyse" Analyse
