@@ -29,9 +29,10 @@ const QLocale& Deutsch() {
 }
 }  // namespace
 
-QString Ergebnistext(int wert) {
+QString Ergebnistext(int wert, bool kurz) {
     const int n = ZuegeBisEntscheidung(wert);
     if (n == 0) return QStringLiteral("offen");
+    if (kurz) return QStringLiteral("%1 %2").arg(IstGewinn(wert) ? QStringLiteral("Gewinn") : QStringLiteral("Verlust")).arg(n);
     return QStringLiteral("%1 in %2 %3")
         .arg(IstGewinn(wert) ? QStringLiteral("Gewinn") : QStringLiteral("Verlust"))
         .arg(n)

@@ -112,7 +112,8 @@ bool FensterFreiPlatzierbar();
 QPoint PlatzNeben(const QRect& haupt, const QSize& fenster, const QRect& schirm);
 
 // What a score says of the game's end (see ZuegeBisEntscheidung):
-// "Gewinn in 3 Zügen", "Verlust in 1 Zug", or "offen".
-QString Ergebnistext(int wert);
+// "Gewinn in 3 Zügen", "Verlust in 1 Zug", or "offen"; kurz, for the half
+// width of a list of more than nine columns: "Gewinn 3", "Verlust 1".
+QString Ergebnistext(int wert, bool kurz = false);
 
 }  // namespace zorvan

@@ -11,13 +11,13 @@
 
 namespace zorvan {
 
-QString Loesungstext(int punkte, int halbzuege) {
+QString Loesungstext(int punkte, int halbzuege, bool kurz) {
     if (punkte == 0) return QStringLiteral("Remis");
     if (halbzuege < 0) return punkte > 0 ? QStringLiteral("Gewinn") : QStringLiteral("Verlust");
     // Counted as the computer's decided scores are, from the position: the
     // side to move plays the half-moves 1, 3, 5, ...
     const int wert = Gewinnwert(halbzuege);
-    return Ergebnistext(punkte > 0 ? wert : -wert);
+    return Ergebnistext(punkte > 0 ? wert : -wert, kurz);
 }
 
 namespace {
@@ -64,19 +64,24 @@ QString TLoesungsliste::Eintrag(int c) const {
     case Fortschritt::Schwach: return Loesungstext(punkte_[c], -1) + QStringLiteral(" …");
     case Fortschritt::Genau: break;
     }
-    return Loesungstext(punkte_[c], halbzuege_[c]);
+    return Loesungstext(punkte_[c], halbzuege_[c], Schmal());
 }
 
-QString MitZeit(const QString& eintrag, qint64 ms) {
+QString MitZeit(const QString& eintrag, qint64 ms, bool kurz) {
     static const QLocale deutsch(QLocale::German, QLocale::Germany);
-    return eintrag + QStringLiteral(" ") + deutsch.toString(ms / 1000.0, 'f', 1) + QStringLiteral(" s");
+    if (!kurz) return eintrag + QStringLiteral(" ") + deutsch.toString(ms / 1000.0, 'f', 1) + QStringLiteral(" s");
+    const qint64 s = ms / 1000;
+    const QString zeit = s < 60     ? QStringLiteral("%1 s").arg(s)
+                         : s < 3600 ? QStringLiteral("%1 min").arg(s / 60)
+                                    : QStringLiteral("%1 h").arg(s / 3600);
+    return eintrag + QStringLiteral(" ") + zeit;
 }
 
 void TLoesungsliste::Zeigen(int c) {
     if (Beste[c]) return;
     // The time only once it says something.
     const bool zeit = c == inArbeit_ && seit_.elapsed() >= 250;
-    Werte[c]->setText(zeit ? MitZeit(Eintrag(c), seit_.elapsed()) : Eintrag(c));
+    Werte[c]->setText(zeit ? MitZeit(Eintrag(c), seit_.elapsed(), Schmal()) : Eintrag(c));
 }
 
 void TLoesungsliste::Begonnen(int spalte) {

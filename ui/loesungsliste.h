@@ -57,9 +57,11 @@ private:
 };
 
 // A result as the section words it: "Gewinn in 3 Zügen", "Verlust in 1
-// Zug", "Remis"; weak (halbzuege < 0): "Gewinn", "Verlust".
-QString Loesungstext(int punkte, int halbzuege);
-// An open entry with the time spent on it: "Gewinn … 2,5 s".
-QString MitZeit(const QString& eintrag, qint64 ms);
+// Zug", "Remis"; weak (halbzuege < 0): "Gewinn", "Verlust"; kurz as
+// Ergebnistext.
+QString Loesungstext(int punkte, int halbzuege, bool kurz = false);
+// An open entry with the time spent on it: "Gewinn … 2,5 s"; kurz in whole
+// seconds, minutes or hours: "Gewinn … 2 s", "… 12 min", "… 10 h".
+QString MitZeit(const QString& eintrag, qint64 ms, bool kurz = false);
 
 }  // namespace zorvan

@@ -29,7 +29,7 @@ TSpaltenliste::TSpaltenliste(QWidget* parent, const QString& titel, int vorne) :
 void TSpaltenliste::Anordnen(int spalten) {
     spalten_ = spalten;
     // Two columns of entries when one would not fit.
-    const bool zwei = spalten > Eintraege;
+    const bool zwei = Schmal();
     const int breite = zwei ? Inhaltsbreite / 2 : Inhaltsbreite, beschriftung = zwei ? 22 : Beschriftungsbreite;
     Beste.fill(false);
     for (int c = 1; c <= MaxSpalten; ++c) {

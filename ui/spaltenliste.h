@@ -37,6 +37,8 @@ protected:
     void Anordnen(int spalten);
     // Marks the column best, with its text.
     void AlsBeste(int spalte, const QString& text);
+    // The entries stand in two columns, each half as wide.
+    bool Schmal() const { return spalten_ > Eintraege; }
     // The top of row `zeile` of those above the entries (0: the first).
     int Vorne(int zeile) const { return (1 + zeile) * zeile_; }
 

@@ -8,8 +8,8 @@
 namespace zorvan {
 
 namespace {
-QString Wertetext(int wert) {
-    if (ZuegeBisEntscheidung(wert) != 0) return Ergebnistext(wert);
+QString Wertetext(int wert, bool kurz) {
+    if (ZuegeBisEntscheidung(wert) != 0) return Ergebnistext(wert, kurz);
     return wert > 0 ? QStringLiteral("+%1").arg(wert) : QString::number(wert);
 }
 }  // namespace
@@ -33,7 +33,7 @@ void TZugwertliste::Wert(int spalte, int wert) {
     if (spalte < 1 || spalte > spalten_) return;
     wert_[spalte] = wert;
     bekannt_[spalte] = true;
-    Werte[spalte]->setText(Wertetext(wert));
+    Werte[spalte]->setText(Wertetext(wert, Schmal()));
 }
 
 void TZugwertliste::Fertig() {
@@ -45,7 +45,7 @@ void TZugwertliste::Fertig() {
             gesehen = true;
         }
     for (int c = 1; c <= spalten_; ++c)
-        if (bekannt_[c] && wert_[c] == best) AlsBeste(c, Wertetext(wert_[c]));
+        if (bekannt_[c] && wert_[c] == best) AlsBeste(c, Wertetext(wert_[c], Schmal()));
     Stand->setText(QStringLiteral("für %1").arg(Seitenname(seite_)));
 }
 

@@ -91,7 +91,7 @@ struct Spiel {
             const bool frei = s.hoehe[c - 1] < s.zeilen;
             ASSERT_TRUE(liste.Werte[c]->isVisibleTo(&analyse));
             EXPECT_EQ(Ohne(liste.Werte[c]->text()),
-                      frei ? Loesungstext(soll[c].punkte, soll[c].halbzuege) : QStringLiteral("voll"));
+                      frei ? Loesungstext(soll[c].punkte, soll[c].halbzuege, s.spalten > 9) : QStringLiteral("voll"));
             EXPECT_EQ(liste.Beste[c], frei && Rang(soll[c]) == best);
             EXPECT_EQ(liste.Werte[c]->text().endsWith(QStringLiteral("◀")), liste.Beste[c]);
         }

@@ -244,6 +244,27 @@ TEST(TextFits, EveryWindowInEveryFont) {
         l.Fertig();
         EXPECT_TRUE(l.Beste[9]);
         Pruefen(&a, wo(", perfect play done"));
+
+        // More than nine columns stand in two columns of half the width,
+        // in the short words: 16 x 7, the widest board the solver takes.
+        auftrag.Spalten = 16;
+        auftrag.Zeilen = 7;
+        a.Zugwerte->Beginnen(auftrag);
+        for (int c = 1; c <= 15; ++c) a.Zugwerte->Wert(c, -Gewinnwert(55));
+        a.Zugwerte->Wert(16, -Gewinnwert(53));
+        a.Zugwerte->Fertig();
+        Pruefen(&a, wo(", move values of 16 columns"));
+        position.Spalten = 16;
+        position.Zeilen = 7;
+        l.Beginnen(position);
+        for (int c = 1; c <= 16; ++c) l.Ergebnis(c, c == 16 ? 1 : -1, -1);
+        l.Werte[1]->setText(MitZeit(l.Werte[1]->text(), 36000000, true));
+        Pruefen(&a, wo(", perfect play weak, 16 columns"));
+        for (int c = 1; c <= 15; ++c) l.Ergebnis(c, -1, 112);
+        l.Ergebnis(16, 1, 111);
+        l.Fertig();
+        EXPECT_TRUE(l.Beste[16]);
+        Pruefen(&a, wo(", perfect play done, 16 columns"));
         l.ZuGross();
         Pruefen(&a, wo(", perfect play too large"));
         a.hide();
