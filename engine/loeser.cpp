@@ -133,6 +133,7 @@ public:
             spalte_[c] = spalte0_ << (c * H1_);
             unten_ |= eins << (c * H1_);
             obereReihe_ |= eins << (c * H1_ + H_ - 1);
+            for (int r = 1; r < H_; r += 2) geradeZeilen_ |= eins << (c * H1_ + r);
         }
         brett_ = unten_ * spalte0_;
         // The centre columns first, they take part in the most lines, then
@@ -308,8 +309,16 @@ private:
             if (n >= N - 2) return 0;
             min = -(N - 2 - n);
             max = N - 1 - n;
-            // A side without a line left to complete cannot win.
-            if (max > 0 && alpha >= 0 && !KannGewinnen(eigene ^ maske)) max = 0;
+            // A side without a line left to complete cannot win. With an
+            // even number of rows and as many stones of each side, the
+            // opponent may also answer every move right above it (a move
+            // into an even row by one into another such row: there are as
+            // many), and so keeps the even cells not playable now.
+            if (max > 0 && alpha >= 0) {
+                Wort gegner = eigene ^ maske;
+                if (Hoehe() % 2 == 0 && n % 2 == 0) gegner |= geradeZeilen_ & ~maske & ~moeglich;
+                if (!KannGewinnen(gegner)) max = 0;
+            }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }
         if (alpha < min) {
@@ -434,7 +443,7 @@ private:
     Loeser::Zustand& z_;
     int W_ = 0, H_ = 0, H1_ = 0, N_ = 0;
     bool oben_ = false;
-    Wort spalte0_ = 0, unten_ = 0, brett_ = 0, obereReihe_ = 0;
+    Wort spalte0_ = 0, unten_ = 0, brett_ = 0, obereReihe_ = 0, geradeZeilen_ = 0;
     Wort spalte_[MaxSpalten] = {};
     int reihenfolge_[MaxSpalten] = {};
     Wort eigene_ = 0, maske_ = 0;
