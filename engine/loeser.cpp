@@ -96,7 +96,7 @@ struct Loeser::Zustand {
     // together, in the processor's caches; the part doubles as the nodes
     // grow, and an entry stays where it was for half of the keys.
     std::uint64_t tabellenMaske = 0, volleMaske = 0, nahMaske = 0;
-    std::uint8_t generation = 1;
+    std::uint32_t generation = 1;
     const std::atomic<bool>* abbruch = nullptr;
     bool hatFrist = false;
     std::chrono::steady_clock::time_point frist{};
@@ -109,7 +109,8 @@ namespace {
 
 // A table entry: the key in one or two words, then one word with the lower
 // and upper bound, the best column (0xff: none) and the generation that
-// wrote it (0: never written).
+// wrote it (0: never written), in 32 bits: with 8 the whole table was wiped
+// every 255 clears, which cost a solve of a few nodes 30 times its time.
 constexpr int UnbekanntUnten = -127, UnbekanntOben = 127;
 constexpr std::uint8_t KeinZug = 0xff;
 // How many empty cells a node needs to look up its children's entries first.
@@ -248,7 +249,7 @@ private:
         if (e[0] != static_cast<std::uint64_t>(schluessel)) return false;
         if constexpr (Schluesselworte == 2)
             if (e[1] != static_cast<std::uint64_t>(schluessel >> 64)) return false;
-        return static_cast<std::uint8_t>(e[Schluesselworte] >> 24) == z_.generation;
+        return static_cast<std::uint32_t>(e[Schluesselworte] >> 24) == z_.generation;
     }
 
     void Speichern(Wort schluessel, int n, int lo, int hi, int zug) {
