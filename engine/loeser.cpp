@@ -323,11 +323,13 @@ private:
             // even number of rows and as many stones of each side, the
             // opponent may also answer every move right above it (a move
             // into an even row by one into another such row: there are as
-            // many), and so keeps the even cells not playable now.
-            if (max > 0 && alpha >= 0) {
+            // many), and so keeps the even cells not playable now; a line
+            // among its cells then is completed before the board is full.
+            const bool folgen = Hoehe() % 2 == 0 && n % 2 == 0;
+            if (alpha >= 0 || (folgen && alpha >= -2)) {
                 Wort gegner = eigene ^ maske;
-                if (Hoehe() % 2 == 0 && n % 2 == 0) gegner |= geradeZeilen_ & ~maske & ~moeglich;
-                if (!KannGewinnen(gegner)) max = 0;
+                if (folgen) gegner |= geradeZeilen_ & ~maske & ~moeglich;
+                if (!KannGewinnen(gegner)) max = folgen && KannGewinnen(brett_ & ~gegner) ? -2 : 0;
             }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }
