@@ -110,7 +110,8 @@ namespace {
 // A table entry: the key in one or two words, then one word with the lower
 // and upper bound, the best column (0xff: none) and the generation that
 // wrote it (0: never written), in 32 bits: with 8 the whole table was wiped
-// every 255 clears, which cost a solve of a few nodes 30 times its time.
+// every 255 clears, which on a set of short solves took three times as
+// long as the solves.
 constexpr int UnbekanntUnten = -127, UnbekanntOben = 127;
 constexpr std::uint8_t KeinZug = 0xff;
 // How many empty cells a node needs to look up its children's entries first.
@@ -118,8 +119,8 @@ constexpr int EtcLeer = 20;
 // Nodes with at most this many empty cells keep their entries in the first
 // NahEintraege of the table, which stay in the processor's caches: there
 // are most of the nodes, each with a small subtree, and a read from memory
-// would cost more than the subtree. Without it, 1.3 times the time on the
-// public sets of 15 to 28 plies.
+// would cost more than the subtree. Without it, the public sets of 15 to
+// 28 plies took about 1.15 times as long.
 constexpr int NahLeer = 16;
 constexpr std::uint64_t NahEintraege = std::uint64_t{1} << 17;
 
