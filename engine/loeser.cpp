@@ -95,8 +95,8 @@ struct Loeser::Zustand {
     // The part of the table in use: a small solve keeps its entries close
     // together, in the processor's caches; the part doubles as the nodes
     // grow, and an entry stays where it was for half of the keys.
-    std::uint64_t tabellenMaske = 0, volleMaske = 0;
-    std::uint8_t generation = 1;
+    std::uint64_t tabellenMaske = 0, volleMaske = 0, nahMaske = 0;
+    std::uint32_t generation = 1;
     const std::atomic<bool>* abbruch = nullptr;
     bool hatFrist = false;
     std::chrono::steady_clock::time_point frist{};
@@ -109,9 +109,20 @@ namespace {
 
 // A table entry: the key in one or two words, then one word with the lower
 // and upper bound, the best column (0xff: none) and the generation that
-// wrote it (0: never written).
+// wrote it (0: never written), in 32 bits: with 8 the whole table was wiped
+// every 255 clears, which on a set of short solves took three times as
+// long as the solves.
 constexpr int UnbekanntUnten = -127, UnbekanntOben = 127;
 constexpr std::uint8_t KeinZug = 0xff;
+// How many empty cells a node needs to look up its children's entries first.
+constexpr int EtcLeer = 20;
+// Nodes with at most this many empty cells keep their entries in the first
+// NahEintraege of the table, which stay in the processor's caches: there
+// are most of the nodes, each with a small subtree, and a read from memory
+// would cost more than the subtree. Without it, the public sets of 15 to
+// 28 plies took about 1.15 times as long.
+constexpr int NahLeer = 16;
+constexpr std::uint64_t NahEintraege = std::uint64_t{1} << 17;
 
 // FW x FH: a board size compiled specially, its shifts and loops fixed;
 // 0 x 0 takes the size from the position.
@@ -133,6 +144,7 @@ public:
             spalte_[c] = spalte0_ << (c * H1_);
             unten_ |= eins << (c * H1_);
             obereReihe_ |= eins << (c * H1_ + H_ - 1);
+            for (int r = 1; r < H_; r += 2) geradeZeilen_ |= eins << (c * H1_ + r);
         }
         brett_ = unten_ * spalte0_;
         // The centre columns first, they take part in the most lines, then
@@ -224,25 +236,25 @@ private:
 
     // The low bits of the entry's place depend on every bit of the key: the
     // part of the table in use is chosen by them.
-    std::uint64_t Index(Wort schluessel) const {
+    std::uint64_t Index(Wort schluessel, int n) const {
         std::uint64_t h = static_cast<std::uint64_t>(schluessel) * 0x9e3779b97f4a7c15ULL;
         if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0xc2b2ae3d27d4eb4fULL;
         h ^= h >> 32;
         h *= 0xd6e8feb86659fd93ULL;
-        return (h ^ (h >> 32)) & z_.tabellenMaske;
+        return (h ^ (h >> 32)) & (n >= Breite() * Hoehe() - NahLeer ? z_.nahMaske : z_.tabellenMaske);
     }
 
-    std::uint64_t* Eintrag(Wort schluessel) const { return z_.tabelle + Index(schluessel) * Eintragsworte; }
+    std::uint64_t* Eintrag(Wort schluessel, int n) const { return z_.tabelle + Index(schluessel, n) * Eintragsworte; }
 
     bool Gleich(const std::uint64_t* e, Wort schluessel) const {
         if (e[0] != static_cast<std::uint64_t>(schluessel)) return false;
         if constexpr (Schluesselworte == 2)
             if (e[1] != static_cast<std::uint64_t>(schluessel >> 64)) return false;
-        return static_cast<std::uint8_t>(e[Schluesselworte] >> 24) == z_.generation;
+        return static_cast<std::uint32_t>(e[Schluesselworte] >> 24) == z_.generation;
     }
 
-    void Speichern(Wort schluessel, int lo, int hi, int zug) {
-        std::uint64_t* e = Eintrag(schluessel);
+    void Speichern(Wort schluessel, int n, int lo, int hi, int zug) {
+        std::uint64_t* e = Eintrag(schluessel, n);
         if (Gleich(e, schluessel)) {
             const std::uint64_t d = e[Schluesselworte];
             lo = std::max(lo, static_cast<int>(static_cast<std::int8_t>(d & 0xff)));
@@ -308,8 +320,18 @@ private:
             if (n >= N - 2) return 0;
             min = -(N - 2 - n);
             max = N - 1 - n;
-            // A side without a line left to complete cannot win.
-            if (max > 0 && alpha >= 0 && !KannGewinnen(eigene ^ maske)) max = 0;
+            // A side without a line left to complete cannot win. With an
+            // even number of rows and as many stones of each side, the
+            // opponent may also answer every move right above it (a move
+            // into an even row by one into another such row: there are as
+            // many), and so keeps the even cells not playable now; a line
+            // among its cells then is completed before the board is full.
+            const bool folgen = Hoehe() % 2 == 0 && n % 2 == 0;
+            if (alpha >= 0 || (folgen && alpha >= -2)) {
+                Wort gegner = eigene ^ maske;
+                if (folgen) gegner |= geradeZeilen_ & ~maske & ~moeglich;
+                if (!KannGewinnen(gegner)) max = folgen && KannGewinnen(brett_ & ~gegner) ? -2 : 0;
+            }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }
         if (alpha < min) {
@@ -320,13 +342,16 @@ private:
             beta = max;
             if (alpha >= beta) return beta;
         }
+        // One move left: its value is the node's, and the child has an
+        // entry of its own; this one would only cost a read and a write.
+        if (!(kandidaten & (kandidaten - 1))) return -Negamax(eigene ^ maske, maske | kandidaten, n + 1, -beta, -alpha);
 
         Wort schluessel = eigene + maske + unten_;
         const bool spiegel = Spiegel(schluessel) < schluessel;
         schluessel = Kanonisch(schluessel);
         int ttZug = KeinZug;
         {
-            const std::uint64_t* e = Eintrag(schluessel);
+            const std::uint64_t* e = Eintrag(schluessel, n);
             if (Gleich(e, schluessel)) {
                 const std::uint64_t d = e[Schluesselworte];
                 const int lo = static_cast<std::int8_t>(d & 0xff);
@@ -346,7 +371,7 @@ private:
 
         // Moves by the winning cells they create, the stored best first.
         struct Zug {
-            Wort bit;
+            Wort bit, schluessel;
             int spalte, wert;
         } zuege[MaxSpalten];
         int anzahl = 0;
@@ -356,15 +381,35 @@ private:
             if (!bit) continue;
             // The child's entry is fetched from memory while the others are
             // ordered and searched.
-            __builtin_prefetch(Eintrag(Kanonisch((eigene ^ maske) + (maske | bit) + unten_)));
-            // Winning cells right above the opponent's count less: the
-            // opponent's stone there comes first.
-            const Wort drohungen = Gewinnfelder(eigene | bit, maske);
-            const int wert = c == ttZug ? 1000 : 2 * Bits(drohungen & ~(gegnerGewinn << 1)) + Bits(drohungen);
+            const Wort kind = Kanonisch((eigene ^ maske) + (maske | bit) + unten_);
+            __builtin_prefetch(Eintrag(kind, n + 1));
+            // Winning cells right above the opponent's do not count: the
+            // opponent's stone there comes first. Those right above a cell
+            // the opponent could play next count twice, as that cell is
+            // closed to it. (Counting the others too, at half weight, took
+            // a quarter more nodes on positions 29 plies and more from the end.)
+            const Wort nuetzlich = Gewinnfelder(eigene | bit, maske) & ~(gegnerGewinn << 1);
+            const Wort danach = Moeglich(maske | bit);
+            const int wert = c == ttZug ? 1000 : 2 * Bits(nuetzlich) + Bits(nuetzlich & (danach << 1));
             int i = anzahl++;
             for (; i > 0 && zuege[i - 1].wert < wert; --i) zuege[i] = zuege[i - 1];
-            zuege[i] = {bit, c, wert};
+            zuege[i] = {bit, kind, c, wert};
         }
+
+        // A child whose stored upper bound already refutes it for the
+        // opponent cuts off without a search; worth its reads only where the
+        // subtrees are large.
+        if (n < N - EtcLeer)
+            for (int i = 0; i < anzahl; ++i) {
+                const std::uint64_t* e = Eintrag(zuege[i].schluessel, n + 1);
+                if (!Gleich(e, zuege[i].schluessel)) continue;
+                const int wert = -static_cast<int>(static_cast<std::int8_t>((e[Schluesselworte] >> 8) & 0xff));
+                if (wert >= beta) {
+                    const int spalte = spiegel ? W - 1 - zuege[i].spalte : zuege[i].spalte;
+                    Speichern(schluessel, n, wert, UnbekanntOben, spalte);
+                    return wert;
+                }
+            }
 
         const int alpha0 = alpha;
         int best = -1000, bestZug = KeinZug;
@@ -380,11 +425,11 @@ private:
         }
         const int gespeicherterZug = bestZug == KeinZug ? KeinZug : spiegel ? W - 1 - bestZug : bestZug;
         if (best >= beta)
-            Speichern(schluessel, best, UnbekanntOben, gespeicherterZug);
+            Speichern(schluessel, n, best, UnbekanntOben, gespeicherterZug);
         else if (best > alpha0)
-            Speichern(schluessel, best, best, gespeicherterZug);
+            Speichern(schluessel, n, best, best, gespeicherterZug);
         else
-            Speichern(schluessel, UnbekanntUnten, best, gespeicherterZug);
+            Speichern(schluessel, n, UnbekanntUnten, best, gespeicherterZug);
         return best;
     }
 
@@ -434,7 +479,7 @@ private:
     Loeser::Zustand& z_;
     int W_ = 0, H_ = 0, H1_ = 0, N_ = 0;
     bool oben_ = false;
-    Wort spalte0_ = 0, unten_ = 0, brett_ = 0, obereReihe_ = 0;
+    Wort spalte0_ = 0, unten_ = 0, brett_ = 0, obereReihe_ = 0, geradeZeilen_ = 0;
     Wort spalte_[MaxSpalten] = {};
     int reihenfolge_[MaxSpalten] = {};
     Wort eigene_ = 0, maske_ = 0;
@@ -507,6 +552,7 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
     const std::size_t eintraege = worte_ / Kern<Wort, FW, FH>::Eintragsworte;
     z.volleMaske = (std::uint64_t{1} << (std::bit_width(eintraege) - 1)) - 1;
     z.tabellenMaske = std::min<std::uint64_t>(z.volleMaske, (1u << 15) - 1);
+    z.nahMaske = std::min<std::uint64_t>(z.volleMaske, NahEintraege - 1);
     z.generation = generation_;
     z.abbruch = abbruch_;
     z.hatFrist = hatFrist_;

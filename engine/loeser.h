@@ -73,7 +73,8 @@ public:
     Loeser(const Loeser&) = delete;
     Loeser& operator=(const Loeser&) = delete;
 
-    // Forgets every stored result, in constant time (most of the time).
+    // Forgets every stored result, in constant time (the whole table is
+    // wiped once in four billion clears).
     void TabelleLeeren();
 
     // Looked at every 1024 nodes: a set flag stops the solve within
@@ -106,7 +107,7 @@ private:
     };
     std::unique_ptr<std::uint64_t[], Freigabe> speicher_;
     std::size_t worte_ = 0;
-    std::uint8_t generation_ = 1;
+    std::uint32_t generation_ = 1;
     int letzteBreite_ = 0;  // words per key of the entries last written
     int letzteForm_ = 0;    // board size and rule of the entries last written
 

@@ -182,8 +182,9 @@ TEST_P(GegenMinimax, ScoresPliesAndColumnsAgree) {
 
 INSTANTIATE_TEST_SUITE_P(SmallBoards, GegenMinimax,
                          testing::Values(Brettart{4, 4, false, 0}, Brettart{4, 4, true, 0}, Brettart{5, 4, false, 4},
-                                         Brettart{5, 4, true, 0}, Brettart{4, 5, true, 0}, Brettart{6, 5, false, 14},
-                                         Brettart{6, 5, true, 10}, Brettart{7, 6, false, 26}, Brettart{7, 6, true, 20}),
+                                         Brettart{5, 4, true, 0}, Brettart{4, 5, true, 0}, Brettart{6, 4, false, 8},
+                                         Brettart{4, 6, false, 6}, Brettart{6, 5, false, 14}, Brettart{6, 5, true, 10},
+                                         Brettart{7, 6, false, 26}, Brettart{7, 6, true, 20}),
                          [](const testing::TestParamInfo<Brettart>& i) {
                              return std::to_string(i.param.spalten) + "x" + std::to_string(i.param.zeilen) +
                                     (i.param.oben ? "_oben" : "");
