@@ -77,8 +77,8 @@ public:
     // wiped once in four billion clears).
     void TabelleLeeren();
 
-    // Looked at every 1024 nodes: a set flag stops the solve within
-    // microseconds (its bounds so far are returned). nullptr for none.
+    // Looked at every 1024 nodes: a set flag stops the solve well within a
+    // millisecond (its bounds so far are returned). nullptr for none.
     void Abbruch(const std::atomic<bool>* flag) { abbruch_ = flag; }
     // Gives up at this point in time, and after about this many nodes (0:
     // no limit) per call of Loese or Zugwert.
