@@ -160,7 +160,16 @@ std::optional<std::string> BuchBauen(const Buchauftrag& a, Buchstand& stand) {
             Loeser& zwei = *schwach[static_cast<std::size_t>(t)];
             eins.BuchNutzen(&unten);
             zwei.BuchNutzen(&unten);
-            for (std::size_t i; (i = naechster.fetch_add(1)) < auftraege.size();) {
+            // Runs of neighbours in the walk's order, which differ in their
+            // last moves: their searches meet the same positions, in this
+            // thread's table.
+            constexpr std::size_t Lauf = 8;
+            for (std::size_t i = 0, bis = 0;; ++i) {
+                if (i == bis) {
+                    i = naechster.fetch_add(Lauf);
+                    bis = std::min(i + Lauf, auftraege.size());
+                    if (i >= bis) return;
+                }
                 const Stellung& s = *auftraege[i];
                 const Loesung l = eins.Loese(s);
                 if (!l.exakt) return;
