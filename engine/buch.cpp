@@ -128,7 +128,9 @@ std::optional<std::string> Buch::Oeffnen(const std::string& pfad) {
         close(fd);
         return Fehler(pfad, "too short for a book (" + std::to_string(bytes) + " bytes)");
     }
-    void* p = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    // Populated at once: the checksum reads every page anyway, and one call
+    // maps them faster than a fault per page.
+    void* p = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     const int e = errno;
     close(fd);
     if (p == MAP_FAILED) return Fehler(pfad, std::string("cannot map it: ") + std::strerror(e));
