@@ -19,7 +19,7 @@ int Solve(const Optionen& o);
 // In buchbefehl.cpp: making and checking the opening book.
 int Book(const Optionen& o);
 
-// Set by the first Ctrl+C once CtrlCAbfangen has run, for the solver to
+// Set by the first Ctrl+C once CtrlCStopptLoeser has run, for the solver to
 // stop at; a lock-free atomic may be stored from a signal handler. The
 // handler runs once, so a second Ctrl+C ends the program the usual way.
 extern std::atomic<bool> gestoppt;

@@ -125,7 +125,7 @@ int Book(const Optionen& o) {
     CtrlCStopptLoeser();
     loeser::Buchstand stand;
     const auto fehler = loeser::BuchBauen(a, stand);
-    if (stand.gesamt) f.Melden(stand.fertig, stand.gesamt, stand.zuvor, true);
+    if (!fehler) f.Melden(stand.fertig, stand.gesamt, stand.zuvor, true);
     f.Schluss();
     if (fehler) {
         Melde("book: " + *fehler);
