@@ -10,7 +10,7 @@ namespace zorvan::cli {
 namespace {
 
 // Bits for the commands an option belongs to.
-constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8, BValues = 16, BSolve = 32;
+constexpr unsigned BEval = 1, BSearch = 2, BSelfplay = 4, BBench = 8, BValues = 16, BSolve = 32, BBook = 64;
 constexpr unsigned BStellung = BEval | BSearch | BSelfplay | BValues | BSolve;
 constexpr unsigned BSuche = BSearch | BSelfplay;
 
@@ -34,6 +34,11 @@ enum class Opt {
     Threads,
     TableMb,
     BudgetMs,
+    Book,
+    Depth,
+    Out,
+    Check,
+    Sample,
     Help
 };
 
@@ -45,15 +50,15 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptionen[] = {
-    {"--size", Opt::Size, true, BStellung},
-    {"--oben", Opt::Oben, false, BStellung},
+    {"--size", Opt::Size, true, BStellung | BBook},
+    {"--oben", Opt::Oben, false, BStellung | BBook},
     {"--moves", Opt::Moves, true, BStellung},
     {"--board", Opt::Board, true, BStellung},
     {"--to-move", Opt::ToMove, true, BStellung},
     {"--halbzug", Opt::Halbzug, true, BEval},
     {"--level", Opt::Level, true, BSuche | BValues},
     {"--no-shuffle", Opt::NoShuffle, false, BSuche},
-    {"--seed", Opt::Seed, true, BSuche},
+    {"--seed", Opt::Seed, true, BSuche | BBook},
     {"--verbose", Opt::Verbose, false, BSuche | BValues | BSolve},
     {"--plain", Opt::Plain, false, BSuche | BValues | BBench},
     {"--fast", Opt::Fast, false, BEval},
@@ -61,10 +66,15 @@ constexpr OptionInfo kOptionen[] = {
     {"--columns", Opt::Columns, false, BSolve},
     {"--weak", Opt::Weak, false, BSolve},
     {"--batch", Opt::Batch, false, BSolve},
-    {"--threads", Opt::Threads, true, BSolve},
-    {"--table-mb", Opt::TableMb, true, BSolve},
+    {"--threads", Opt::Threads, true, BSolve | BBook},
+    {"--table-mb", Opt::TableMb, true, BSolve | BBook},
     {"--budget-ms", Opt::BudgetMs, true, BSolve},
-    {"--help", Opt::Help, false, BStellung | BBench},
+    {"--book", Opt::Book, true, BSolve},
+    {"--depth", Opt::Depth, true, BBook},
+    {"--out", Opt::Out, true, BBook},
+    {"--check", Opt::Check, true, BBook},
+    {"--sample", Opt::Sample, true, BBook},
+    {"--help", Opt::Help, false, BStellung | BBench | BBook},
 };
 
 constexpr int kAnzahlOptionen = sizeof kOptionen / sizeof kOptionen[0];
@@ -78,6 +88,7 @@ struct BefehlInfo {
 constexpr BefehlInfo kBefehle[] = {
     {"eval", Befehl::Eval, BEval},       {"search", Befehl::Search, BSearch}, {"selfplay", Befehl::Selfplay, BSelfplay},
     {"values", Befehl::Values, BValues}, {"bench", Befehl::Bench, BBench},    {"solve", Befehl::Solve, BSolve},
+    {"book", Befehl::Book, BBook},
 };
 
 const OptionInfo* FindeOption(std::string_view name) {
@@ -175,6 +186,17 @@ std::optional<std::string> Uebernehmen(Opt opt, const char* name, const std::str
     case Opt::BudgetMs:
         if (auto f = LiesZahl(name, wert, 1, 86400000LL * 365, zahl)) return f;
         o.budgetMs = zahl;
+        return std::nullopt;
+    case Opt::Book: o.buch = wert; return std::nullopt;
+    case Opt::Depth:
+        if (auto f = LiesZahl(name, wert, 0, 20, zahl)) return f;
+        o.buchTiefe = static_cast<int>(zahl);
+        return std::nullopt;
+    case Opt::Out: o.buchAus = wert; return std::nullopt;
+    case Opt::Check: o.buchPruefen = wert; return std::nullopt;
+    case Opt::Sample:
+        if (auto f = LiesZahl(name, wert, 1, 100000000, zahl)) return f;
+        o.stichprobe = static_cast<std::size_t>(zahl);
         return std::nullopt;
     case Opt::Help: o.hilfe = true; return std::nullopt;
     }
@@ -285,12 +307,12 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
                 return "unexpected argument " + Zitat(wort);
             }
             if (!b)
-                return "unknown command " + Zitat(wort) + " (commands: eval, search, selfplay, values, bench, solve)";
+                return "unknown command " + Zitat(wort) + " (commands: eval, search, selfplay, values, bench, solve, book)";
             befehl = b;
         }
     }
 
-    if (!befehl) return "no command given (eval, search, selfplay, values, bench or solve; see --help)";
+    if (!befehl) return "no command given (eval, search, selfplay, values, bench, solve or book; see --help)";
     o.befehl = befehl->befehl;
 
     for (int k = 0; k < kAnzahlOptionen; ++k)
@@ -306,6 +328,12 @@ std::optional<std::string> LiesOptionen(int argc, const char* const* argv, Optio
     if (o.stapel && o.spaltenweise) return "--batch and --columns exclude each other";
     if ((o.befehl == Befehl::Search || o.befehl == Befehl::Selfplay || o.befehl == Befehl::Values) && !o.stufe)
         return std::string(befehl->name) + " needs --level N (1..12)";
+    if (o.befehl == Befehl::Book) {
+        if (o.buchPruefen && (o.buchAus || o.buchTiefe)) return "book: --check excludes --out and --depth";
+        if (!o.buchPruefen && (!o.buchAus || !o.buchTiefe))
+            return "book needs --depth D and --out FILE, or --check FILE";
+        if (o.stichprobe && !o.buchPruefen) return "--sample needs --check FILE";
+    }
     return std::nullopt;
 }
 
@@ -327,6 +355,7 @@ const char* Hilfetext() {
            "  solve       the exact result with perfect play for the side to move:\n"
            "              score=S result=win|draw|loss plies=H  (S as in the public test\n"
            "              sets, H the half-moves to the end)\n"
+           "  book        make an opening book of exact results, or check one\n"
            "\n"
            "Position (eval, search, selfplay, values, solve):\n"
            "  --size CxR      C columns and R rows, 4..16 each (default 7x6)\n"
@@ -364,11 +393,26 @@ const char* Hilfetext() {
            "  --batch         positions from standard input, one a line: MOVES (as for\n"
            "                  --moves) and anything after a space; prints  MOVES SCORE,\n"
            "                  each solved from a cleared table\n"
-           "  --table-mb M    the table's size in MiB (default 64)\n"
+           "  --table-mb M    the table's size in MiB (default 64; book: 256 per solver,\n"
+           "                  two solvers per thread)\n"
+           "  --book FILE     look positions of the opening up in this book (made by\n"
+           "                  book); a damaged or missing one is reported and not used\n"
            "  --threads N     accepted, 1..256; the solver searches on one thread\n"
            "  --verbose       add  nodes=N ms=N  to each line\n"
            "  Boards whose cells and one guard cell per column exceed 128 (9x8 fits)\n"
            "  are refused.\n"
+           "\n"
+           "book (--size, --oben as above):\n"
+           "  --depth D --out FILE  solve every position of at most D stones (0..20)\n"
+           "                  whose game is not over, a mirror image once, and write\n"
+           "                  them to FILE; a progress line on standard error. Ctrl+C\n"
+           "                  keeps what is solved in FILE.teil, and the same command\n"
+           "                  goes on from there. Prints  positions=N bytes=N\n"
+           "  --threads N     solve on N threads (default 1)\n"
+           "  --check FILE --sample N  re-check N random entries (default 100) against\n"
+           "                  their columns, each solved without the book; prints\n"
+           "                  checked=N  (exit status 1 and the entry when one is wrong)\n"
+           "  --seed S        the sample's seed (default 1)\n"
            "\n"
            "  Ctrl+C during a search stops it: the move found so far is played and\n"
            "  printed, and selfplay ends after it; a second Ctrl+C ends the program.\n"
@@ -378,7 +422,7 @@ const char* Hilfetext() {
            "  --help          print this text\n"
            "\n"
            "Exit status: 0 done, 2 bad input (one line on standard error), 1 other failure,\n"
-           "130 selfplay, values, bench or solve stopped by Ctrl+C.\n";
+           "130 selfplay, values, bench, solve or book stopped by Ctrl+C.\n";
 }
 
 }  // namespace zorvan::cli

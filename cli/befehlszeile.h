@@ -10,7 +10,7 @@
 
 namespace zorvan::cli {
 
-enum class Befehl { Keiner, Eval, Search, Selfplay, Values, Bench, Solve };
+enum class Befehl { Keiner, Eval, Search, Selfplay, Values, Bench, Solve, Book };
 
 // Which evaluation a command uses: the plain one (--plain) or the fast
 // one (--fast); Vorgabe leaves the command's own choice.
@@ -47,6 +47,13 @@ struct Optionen {
     int threads = 1;
     std::optional<int> tabelleMb;
     std::optional<long long> budgetMs;
+    std::optional<std::string> buch;  // solve --book
+
+    // book
+    std::optional<int> buchTiefe;            // --depth
+    std::optional<std::string> buchAus;      // --out
+    std::optional<std::string> buchPruefen;  // --check
+    std::optional<std::size_t> stichprobe;   // --sample
 };
 
 // Reads argv[1..argc-1] into o. Returns the message for the one error line

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "befehle.h"
+#include "buch.h"
 #include "engine.h"
 #include "loeser.h"
 #include "stellungaufbau.h"
@@ -20,21 +21,22 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-// Set by the first Ctrl+C, read by the solver at its nodes; a lock-free
-// atomic may be stored from a signal handler. The handler runs once, so a
-// second Ctrl+C ends the program the usual way.
+void BeiCtrlC(int) { gestoppt.store(true, std::memory_order_relaxed); }
+
+}  // namespace
+
 std::atomic<bool> gestoppt{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void BeiCtrlC(int) { gestoppt.store(true, std::memory_order_relaxed); }
-
-void CtrlCAbfangen() {
+void CtrlCStopptLoeser() {
     struct sigaction aktion = {};
     aktion.sa_handler = BeiCtrlC;
     sigemptyset(&aktion.sa_mask);
     aktion.sa_flags = SA_RESETHAND | SA_RESTART;
     sigaction(SIGINT, &aktion, nullptr);
 }
+
+namespace {
 
 // The position the engine holds, in the solver's terms.
 loeser::Stellung AlsStellung(const Engine& e) {
@@ -171,7 +173,17 @@ int Solve(const Optionen& o) {
     const std::size_t megabytes = o.tabelleMb ? static_cast<std::size_t>(*o.tabelleMb) : 64;
     loeser::Loeser loeser(megabytes << 20);
     loeser.Abbruch(&gestoppt);
-    CtrlCAbfangen();
+    loeser::Buch buch;
+    if (o.buch) {
+        // The solver is right without the book, only slower.
+        if (auto fehler = buch.Oeffnen(*o.buch))
+            Melde("solve: " + *fehler + "; solving without it");
+        else if (!buch.Fuer(o.spalten, o.zeilen, o.oben))
+            Melde("solve: book " + *o.buch + " is for another board or rule; solving without it");
+        else
+            loeser.BuchNutzen(&buch);
+    }
+    CtrlCStopptLoeser();
     if (o.stapel) return Stapel(loeser, *e, o);
 
     const auto start = Uhr::now();

@@ -28,6 +28,7 @@ int Ausfuehren(int argc, char** argv) {
     case Befehl::Values: return Values(o);
     case Befehl::Bench: return Bench(o);
     case Befehl::Solve: return Solve(o);
+    case Befehl::Book: return Book(o);
     case Befehl::Keiner: break;
     }
     return 2;

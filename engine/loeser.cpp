@@ -9,6 +9,8 @@
 
 #include <sys/mman.h>
 
+#include "buch.h"
+
 namespace zorvan::loeser {
 
 __extension__ typedef unsigned __int128 Wort128;
@@ -103,6 +105,9 @@ struct Loeser::Zustand {
     std::uint64_t knotenGrenze = 0;
     std::uint64_t knoten = 0;
     bool abgebrochen = false;
+    // The book, and the most stones of a position it holds (-1: none).
+    const Buch* buch = nullptr;
+    int buchTiefe = -1;
 };
 
 namespace {
@@ -349,6 +354,11 @@ private:
         Wort schluessel = eigene + maske + unten_;
         const bool spiegel = Spiegel(schluessel) < schluessel;
         schluessel = Kanonisch(schluessel);
+        // A book's keys are the search's own, of boards that fit 64 bits.
+        if (n <= z_.buchTiefe) {
+            const int f = z_.buch->FeinNachSchluessel(static_cast<std::uint64_t>(schluessel));
+            if (f != Buch::Keins) return f;
+        }
         int ttZug = KeinZug;
         {
             const std::uint64_t* e = Eintrag(schluessel, n);
@@ -558,6 +568,10 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
     z.hatFrist = hatFrist_;
     z.frist = frist_;
     z.knotenGrenze = knotenGrenze_;
+    if (buch_ && buch_->Fuer(s.spalten, s.zeilen, s.obenVerliert) && Kern<Wort, FW, FH>::Schluesselworte == 1) {
+        z.buch = buch_;
+        z.buchTiefe = buch_->Tiefe();
+    }
 
     Kern<Wort, FW, FH> kern(s, z);
     int lo = 0, hi = 0;

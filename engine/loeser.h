@@ -15,6 +15,8 @@ namespace zorvan::loeser {
 inline constexpr int MaxSpalten = 16;
 inline constexpr int MaxZeilen = 16;
 
+class Buch;
+
 // A position to solve: per column the number of stones and, bit r for row
 // r counted from 0 at the bottom, where Rot's stones are. Rot moves first,
 // so Rot is to move when both sides have as many stones.
@@ -88,6 +90,10 @@ public:
     }
     void KeineFrist() { hatFrist_ = false; }
     void Knotengrenze(std::uint64_t knoten) { knotenGrenze_ = knoten; }
+    // An opening book of exact results (buch.h), looked up at every node of
+    // at most its depth in stones when it is of the position's board and
+    // rule; nullptr for none. It must outlive the solves.
+    void BuchNutzen(const Buch* buch) { buch_ = buch; }
 
     // The position's result for the side to move; weak: win, draw or loss
     // only. The position fits (Passt) and the game is not over (Beendet).
@@ -115,6 +121,7 @@ private:
     std::chrono::steady_clock::time_point frist_{};
     bool hatFrist_ = false;
     std::uint64_t knotenGrenze_ = 0;
+    const Buch* buch_ = nullptr;
 };
 
 }  // namespace zorvan::loeser
