@@ -73,6 +73,13 @@ constexpr int EtcLeer = 20;
 // would cost more than the subtree. Without it, the public sets of 15 to
 // 28 plies took about 1.15 times as long.
 constexpr int NahLeer = 16;
+// Nodes with at most this many empty cells keep their own key, not the
+// smaller of it and its mirror image's: near the end a position and its
+// mirror image are rarely both reached, and mirroring the key (a shift per
+// column) at every node and child cost more than the entries it shared: the
+// 7x6 sets took about 1.05, 9x8 positions of 36 stones 1.2 times as long.
+// With 12 it saved nothing, with 20 less than with 16.
+constexpr int SpiegelLeer = 16;
 constexpr std::uint64_t NahEintraege = std::uint64_t{1} << 17;
 
 // FW x FH: a board size compiled specially, its shifts and loops fixed;
@@ -184,6 +191,10 @@ private:
     // A position and its mirror image share one entry, under the smaller
     // key.
     Wort Kanonisch(Wort schluessel) const { return std::min(schluessel, Spiegel(schluessel)); }
+
+    // The key of a node with n stones; the child's key follows the same
+    // rule, so that its entry is found where the child stored it.
+    Wort Schluessel(Wort roh, int n) const { return n >= Breite() * Hoehe() - SpiegelLeer ? roh : Kanonisch(roh); }
 
     // The low bits of the entry's place depend on every bit of the key: the
     // part of the table in use is chosen by them.
@@ -297,9 +308,9 @@ private:
         // entry of its own; this one would only cost a read and a write.
         if (!(kandidaten & (kandidaten - 1))) return -Negamax(eigene ^ maske, maske | kandidaten, n + 1, -beta, -alpha);
 
-        Wort schluessel = eigene + maske + unten_;
-        const bool spiegel = Spiegel(schluessel) < schluessel;
-        schluessel = Kanonisch(schluessel);
+        const Wort roh = eigene + maske + unten_;
+        const Wort schluessel = Schluessel(roh, n);
+        const bool spiegel = schluessel != roh;
         int ttZug = KeinZug;
         {
             const std::uint64_t* e = Eintrag(schluessel, n);
@@ -332,7 +343,7 @@ private:
             if (!bit) continue;
             // The child's entry is fetched from memory while the others are
             // ordered and searched.
-            const Wort kind = Kanonisch((eigene ^ maske) + (maske | bit) + unten_);
+            const Wort kind = Schluessel((eigene ^ maske) + (maske | bit) + unten_, n + 1);
             __builtin_prefetch(Eintrag(kind, n + 1));
             // Winning cells right above the opponent's do not count: the
             // opponent's stone there comes first. Those right above a cell
