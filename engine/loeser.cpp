@@ -168,9 +168,9 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
     z.frist = frist_;
     z.knotenGrenze = knotenGrenze_;
 
-    constexpr Kernsuche Kerne::*suche = FW == 7 && FH == 6   ? &Kerne::k7x6
-                                        : FW == 7 && FH == 7 ? &Kerne::k7x7
-                                        : FW == 9 && FH == 8 ? &Kerne::k9x8
+    constexpr Kernsuche Kerne::*suche = FW == 7 && FH == 6     ? &Kerne::k7x6
+                                        : FW == 7 && FH == 7   ? &Kerne::k7x7
+                                        : FW == 9 && FH == 8   ? &Kerne::k9x8
                                         : Schluesselworte == 1 ? &Kerne::k64
                                                                : &Kerne::k128;
     int lo = 0, hi = 0;
