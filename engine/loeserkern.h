@@ -1,0 +1,474 @@
+// The solver's search, compiled twice: once for the baseline processor
+// and once with the POPCNT instruction (loeserpopcnt.cpp), which the
+// ordering of moves counts bits with at every node; without it each count
+// is a library call, and the search took about a tenth longer. Everything
+// here lies in an unnamed namespace, so each of the two gets its own copy
+// and neither's code is ever linked in for the other's. Only this file and
+// the two that build the search include it.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+
+#include "buch.h"
+#include "loeser.h"
+
+namespace zorvan::loeser {
+
+__extension__ typedef unsigned __int128 Wort128;
+
+// Scores inside the search are finer than the public ones, so that the
+// top-row rule's losses (decided by the loser's stone) and its wins stay
+// apart: a game decided with E stones on the board is worth W*H + 2 - E to
+// the winner and the negative to the loser, a draw 0. The public score is
+// half of it, rounded toward zero, and E tells the half-moves to the end.
+struct Loeser::Zustand {
+    std::uint64_t* tabelle = nullptr;
+    // The part of the table in use: a small solve keeps its entries close
+    // together, in the processor's caches; the part doubles as the nodes
+    // grow, and an entry stays where it was for half of the keys.
+    std::uint64_t tabellenMaske = 0, volleMaske = 0, nahMaske = 0;
+    std::uint32_t generation = 1;
+    const std::atomic<bool>* abbruch = nullptr;
+    bool hatFrist = false;
+    std::chrono::steady_clock::time_point frist{};
+    std::uint64_t knotenGrenze = 0;
+    std::uint64_t knoten = 0;
+    bool abgebrochen = false;
+    // The book, and the most stones of a position it holds (-1: none).
+    const Buch* buch = nullptr;
+    int buchTiefe = -1;
+};
+
+// One search per board size compiled specially: the result of the position
+// (spalte < 0) or of the side to move playing spalte, in fine scores; lo..hi
+// what was proved.
+using Kernsuche = void (*)(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int& lo, int& hi);
+struct Kerne {
+    Kernsuche k7x6, k7x7, k9x8, k64, k128;
+};
+extern const Kerne KerneOhnePopcnt;  // loeser.cpp
+extern const Kerne KerneMitPopcnt;   // loeserpopcnt.cpp
+
+namespace {
+
+// The builtin, not std::popcount: an inline library function might be
+// emitted out of line by both copies, and the linker keep the one with
+// the instruction for the baseline too.
+inline int Bits(std::uint64_t w) { return __builtin_popcountll(w); }
+inline int Bits(Wort128 w) {
+    return __builtin_popcountll(static_cast<std::uint64_t>(w)) +
+           __builtin_popcountll(static_cast<std::uint64_t>(w >> 64));
+}
+
+// A table entry: the key in one or two words, then one word with the lower
+// and upper bound, the best column (0xff: none) and the generation that
+// wrote it (0: never written), in 32 bits: with 8 the whole table was wiped
+// every 255 clears, which on a set of short solves took three times as
+// long as the solves.
+constexpr int UnbekanntUnten = -127, UnbekanntOben = 127;
+constexpr std::uint8_t KeinZug = 0xff;
+// How many empty cells a node needs to look up its children's entries first.
+constexpr int EtcLeer = 20;
+// Nodes with at most this many empty cells keep their entries in the first
+// NahEintraege of the table, which stay in the processor's caches: there
+// are most of the nodes, each with a small subtree, and a read from memory
+// would cost more than the subtree. Without it, the public sets of 15 to
+// 28 plies took about 1.15 times as long.
+constexpr int NahLeer = 16;
+// Nodes with at most this many empty cells keep their own key, not the
+// smaller of it and its mirror image's: near the end a position and its
+// mirror image are rarely both reached, and mirroring the key (a shift per
+// column) at every node and child cost more than the entries it shared: the
+// 7x6 sets took about 1.05, 9x8 positions of 36 stones 1.2 times as long.
+// With 12 it saved nothing, with 20 less than with 16.
+constexpr int SpiegelLeer = 16;
+constexpr std::uint64_t NahEintraege = std::uint64_t{1} << 17;
+
+// FW x FH: a board size compiled specially, its shifts and loops fixed;
+// 0 x 0 takes the size from the position.
+template <class Wort, int FW, int FH>
+class Kern {
+public:
+    static constexpr int Schluesselworte = sizeof(Wort) / 8;
+    static constexpr int Eintragsworte = Schluesselworte + 1;
+
+    Kern(const Stellung& s, Loeser::Zustand& z) : z_(z) {
+        W_ = s.spalten;
+        H_ = s.zeilen;
+        H1_ = H_ + 1;
+        N_ = W_ * H_;
+        oben_ = s.obenVerliert;
+        const Wort eins = 1;
+        spalte0_ = (eins << H_) - 1;
+        for (int c = 0; c < W_; ++c) {
+            spalte_[c] = spalte0_ << (c * H1_);
+            unten_ |= eins << (c * H1_);
+            obereReihe_ |= eins << (c * H1_ + H_ - 1);
+            for (int r = 1; r < H_; r += 2) geradeZeilen_ |= eins << (c * H1_ + r);
+        }
+        brett_ = unten_ * spalte0_;
+        // The centre columns first, they take part in the most lines, then
+        // outward by turns: 3 2 4 1 5 0 6 on 7 columns, 1 2 0 3 on 4.
+        for (int k = 0; k < W_; ++k) {
+            const int seite = (k % 2 ? -1 : 1) * (W_ % 2 ? 1 : -1);
+            reihenfolge_[k] = (W_ - 1) / 2 + seite * ((k + 1) / 2);
+        }
+
+        const bool rotAmZug = s.RotAmZug();
+        for (int c = 0; c < W_; ++c) {
+            const Wort spalteBits = (eins << s.hoehe[c]) - 1;
+            const Wort rotBits = static_cast<Wort>(s.rot[c]) & spalteBits;
+            maske_ |= spalteBits << (c * H1_);
+            eigene_ |= (rotAmZug ? rotBits : spalteBits & ~rotBits) << (c * H1_);
+        }
+        n_ = s.Steine();
+    }
+
+    // The result of the position, or of the side to move playing spalte
+    // (>= 0), in fine scores; lo..hi what was proved.
+    void Rechne(int spalte, bool schwach, int& lo, int& hi) {
+        if (spalte < 0) {
+            Bewerte(eigene_, maske_, n_, schwach, lo, hi);
+            return;
+        }
+        const Wort zug = Moeglich(maske_) & spalte_[spalte];
+        assert(zug);
+        const int jetzt = N_ + 1 - n_;  // decided by this very stone
+        if (Gewinnfelder(eigene_, maske_) & zug) {
+            lo = hi = jetzt;
+        } else if (oben_ && (zug & obereReihe_)) {
+            lo = hi = -jetzt;
+        } else if (n_ + 1 == N_) {
+            lo = hi = 0;
+        } else {
+            int klo = 0, khi = 0;
+            Bewerte(eigene_ ^ maske_, maske_ | zug, n_ + 1, schwach, klo, khi);
+            lo = -khi;
+            hi = -klo;
+        }
+    }
+
+    int Steine() const { return n_; }
+    int Zellen() const { return N_; }
+
+private:
+    int Breite() const { return FW ? FW : W_; }
+    int Hoehe() const { return FH ? FH : H_; }
+
+    Wort Moeglich(Wort maske) const { return (maske + unten_) & brett_; }
+
+    // The empty cells where a stone of pos would complete a line.
+    Wort Gewinnfelder(Wort pos, Wort maske) const {
+        const int H = Hoehe(), H1 = H + 1;
+        Wort r = (pos << 1) & (pos << 2) & (pos << 3);
+        for (const int s : {H1, H, H1 + 1}) {
+            Wort p = (pos << s) & (pos << (2 * s));
+            r |= p & (pos << (3 * s));
+            r |= p & (pos >> s);
+            p = (pos >> s) & (pos >> (2 * s));
+            r |= p & (pos << s);
+            r |= p & (pos >> (3 * s));
+        }
+        return r & (brett_ ^ maske);
+    }
+
+    // Whether the stones of pos's opponent leave pos some line of four
+    // still to complete: four cells in a row that hold none of them.
+    bool KannGewinnen(Wort gegner) const {
+        const int H = Hoehe(), H1 = H + 1;
+        const Wort frei = brett_ & ~gegner;
+        Wort r = frei & (frei >> 1) & (frei >> 2) & (frei >> 3);
+        for (const int s : {H1, H, H1 + 1}) r |= frei & (frei >> s) & (frei >> (2 * s)) & (frei >> (3 * s));
+        return r != 0;
+    }
+
+    Wort Spiegel(Wort schluessel) const {
+        const int W = Breite(), H1 = Hoehe() + 1;
+        const Wort spalte = (Wort{1} << H1) - 1;
+        Wort m = 0;
+        for (int c = 0; c < W; ++c) m |= ((schluessel >> (c * H1)) & spalte) << ((W - 1 - c) * H1);
+        return m;
+    }
+
+    // A position and its mirror image share one entry, under the smaller
+    // key.
+    Wort Kanonisch(Wort schluessel) const { return std::min(schluessel, Spiegel(schluessel)); }
+
+    // The key of a node with n stones; the child's key follows the same
+    // rule, so that its entry is found where the child stored it.
+    Wort Schluessel(Wort roh, int n) const { return n >= Breite() * Hoehe() - SpiegelLeer ? roh : Kanonisch(roh); }
+
+    // The low bits of the entry's place depend on every bit of the key: the
+    // part of the table in use is chosen by them.
+    std::uint64_t Index(Wort schluessel, int n) const {
+        std::uint64_t h = static_cast<std::uint64_t>(schluessel) * 0x9e3779b97f4a7c15ULL;
+        if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0xc2b2ae3d27d4eb4fULL;
+        h ^= h >> 32;
+        h *= 0xd6e8feb86659fd93ULL;
+        return (h ^ (h >> 32)) & (n >= Breite() * Hoehe() - NahLeer ? z_.nahMaske : z_.tabellenMaske);
+    }
+
+    std::uint64_t* Eintrag(Wort schluessel, int n) const { return z_.tabelle + Index(schluessel, n) * Eintragsworte; }
+
+    bool Gleich(const std::uint64_t* e, Wort schluessel) const {
+        if (e[0] != static_cast<std::uint64_t>(schluessel)) return false;
+        if constexpr (Schluesselworte == 2)
+            if (e[1] != static_cast<std::uint64_t>(schluessel >> 64)) return false;
+        return static_cast<std::uint32_t>(e[Schluesselworte] >> 24) == z_.generation;
+    }
+
+    void Speichern(Wort schluessel, int n, int lo, int hi, int zug) {
+        std::uint64_t* e = Eintrag(schluessel, n);
+        if (Gleich(e, schluessel)) {
+            const std::uint64_t d = e[Schluesselworte];
+            lo = std::max(lo, static_cast<int>(static_cast<std::int8_t>(d & 0xff)));
+            hi = std::min(hi, static_cast<int>(static_cast<std::int8_t>((d >> 8) & 0xff)));
+            if (zug == KeinZug) zug = static_cast<int>((d >> 16) & 0xff);
+        }
+        e[0] = static_cast<std::uint64_t>(schluessel);
+        if constexpr (Schluesselworte == 2) e[1] = static_cast<std::uint64_t>(schluessel >> 64);
+        e[Schluesselworte] = static_cast<std::uint64_t>(static_cast<std::uint8_t>(lo)) |
+                             static_cast<std::uint64_t>(static_cast<std::uint8_t>(hi)) << 8 |
+                             static_cast<std::uint64_t>(zug & 0xff) << 16 |
+                             static_cast<std::uint64_t>(z_.generation) << 24;
+    }
+
+    // Every 1024 nodes: the part of the table in use grows with the nodes,
+    // and the cancel flag, the deadline and the node budget are looked at.
+    bool Abbrechen() {
+        if ((++z_.knoten & 1023) != 0) return z_.abgebrochen;
+        if (z_.knoten > z_.tabellenMaske / 2 && z_.tabellenMaske < z_.volleMaske)
+            z_.tabellenMaske = z_.tabellenMaske * 2 + 1;
+        if (z_.abbruch && z_.abbruch->load(std::memory_order_relaxed)) z_.abgebrochen = true;
+        if (z_.knotenGrenze && z_.knoten >= z_.knotenGrenze) z_.abgebrochen = true;
+        if (z_.hatFrist && std::chrono::steady_clock::now() >= z_.frist) z_.abgebrochen = true;
+        return z_.abgebrochen;
+    }
+
+    // The side to move has no line to complete at once. Returns a bound of
+    // the fine score in the window: at most alpha means the value is at most
+    // that, at least beta that it is at least that.
+    int Negamax(Wort eigene, Wort maske, int n, int alpha, int beta) {
+        if (Abbrechen()) return 0;
+        const int W = Breite(), N = W * Hoehe();
+        const Wort moeglich = Moeglich(maske);
+        const Wort gegnerGewinn = Gewinnfelder(eigene ^ maske, maske);
+        Wort kandidaten = moeglich;
+        int min, max;
+        if (oben_) {
+            // A stone in the top row loses at once; never play one while
+            // there is another move.
+            kandidaten &= ~obereReihe_;
+            if (!kandidaten) return -(N + 1 - n);
+            const Wort erzwungen = moeglich & gegnerGewinn;
+            if (erzwungen) {
+                // Blocking in the top row loses sooner than not blocking.
+                if ((erzwungen & (erzwungen - 1)) || (erzwungen & obereReihe_)) return -(N - n);
+                kandidaten = erzwungen;
+            }
+            kandidaten &= ~(gegnerGewinn >> 1);
+            if (!kandidaten) return -(N - n);
+            // The opponent may be left only top-row moves; the side to move
+            // may have to take one on its next move.
+            min = -(N - 1 - n);
+            max = N - n;
+        } else {
+            const Wort erzwungen = moeglich & gegnerGewinn;
+            if (erzwungen) {
+                if (erzwungen & (erzwungen - 1)) return -(N - n);
+                kandidaten = erzwungen;
+            }
+            // Never under the opponent's winning cell.
+            kandidaten &= ~(gegnerGewinn >> 1);
+            if (!kandidaten) return -(N - n);
+            if (n >= N - 2) return 0;
+            min = -(N - 2 - n);
+            max = N - 1 - n;
+            // A side without a line left to complete cannot win. With an
+            // even number of rows and as many stones of each side, the
+            // opponent may also answer every move right above it (a move
+            // into an even row by one into another such row: there are as
+            // many), and so keeps the even cells not playable now; a line
+            // among its cells then is completed before the board is full.
+            const bool folgen = Hoehe() % 2 == 0 && n % 2 == 0;
+            if (alpha >= 0 || (folgen && alpha >= -2)) {
+                Wort gegner = eigene ^ maske;
+                if (folgen) gegner |= geradeZeilen_ & ~maske & ~moeglich;
+                if (!KannGewinnen(gegner)) max = folgen && KannGewinnen(brett_ & ~gegner) ? -2 : 0;
+            }
+            if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
+        }
+        if (alpha < min) {
+            alpha = min;
+            if (alpha >= beta) return alpha;
+        }
+        if (beta > max) {
+            beta = max;
+            if (alpha >= beta) return beta;
+        }
+        // One move left: its value is the node's, and the child has an
+        // entry of its own; this one would only cost a read and a write.
+        if (!(kandidaten & (kandidaten - 1))) return -Negamax(eigene ^ maske, maske | kandidaten, n + 1, -beta, -alpha);
+
+        const Wort roh = eigene + maske + unten_;
+        // A book's keys are the canonical ones of the search, of boards that
+        // fit 64 bits; near the end the search keys its own position.
+        if (n <= z_.buchTiefe) {
+            const int f = z_.buch->FeinNachSchluessel(static_cast<std::uint64_t>(Kanonisch(roh)));
+            if (f != Buch::Keins) return f;
+        }
+        const Wort schluessel = Schluessel(roh, n);
+        const bool spiegel = schluessel != roh;
+        int ttZug = KeinZug;
+        {
+            const std::uint64_t* e = Eintrag(schluessel, n);
+            if (Gleich(e, schluessel)) {
+                const std::uint64_t d = e[Schluesselworte];
+                const int lo = static_cast<std::int8_t>(d & 0xff);
+                const int hi = static_cast<std::int8_t>((d >> 8) & 0xff);
+                if (lo > alpha) {
+                    alpha = lo;
+                    if (alpha >= beta) return alpha;
+                }
+                if (hi < beta) {
+                    beta = hi;
+                    if (alpha >= beta) return beta;
+                }
+                ttZug = static_cast<int>((d >> 16) & 0xff);
+                if (ttZug != KeinZug && spiegel) ttZug = W - 1 - ttZug;
+            }
+        }
+
+        // Moves by the winning cells they create, the stored best first.
+        struct Zug {
+            Wort bit, schluessel;
+            int spalte, wert;
+        } zuege[MaxSpalten];
+        int anzahl = 0;
+        for (int k = 0; k < W; ++k) {
+            const int c = reihenfolge_[k];
+            const Wort bit = kandidaten & spalte_[c];
+            if (!bit) continue;
+            // The child's entry is fetched from memory while the others are
+            // ordered and searched.
+            const Wort kind = Schluessel((eigene ^ maske) + (maske | bit) + unten_, n + 1);
+            __builtin_prefetch(Eintrag(kind, n + 1));
+            // Winning cells right above the opponent's do not count: the
+            // opponent's stone there comes first. Those right above a cell
+            // the opponent could play next count twice, as that cell is
+            // closed to it. (Counting the others too, at half weight, took
+            // a quarter more nodes on positions 29 plies and more from the end.)
+            const Wort nuetzlich = Gewinnfelder(eigene | bit, maske) & ~(gegnerGewinn << 1);
+            const Wort danach = Moeglich(maske | bit);
+            const int wert = c == ttZug ? 1000 : 2 * Bits(nuetzlich) + Bits(nuetzlich & (danach << 1));
+            int i = anzahl++;
+            for (; i > 0 && zuege[i - 1].wert < wert; --i) zuege[i] = zuege[i - 1];
+            zuege[i] = {bit, kind, c, wert};
+        }
+
+        // A child whose stored upper bound already refutes it for the
+        // opponent cuts off without a search; worth its reads only where the
+        // subtrees are large.
+        if (n < N - EtcLeer)
+            for (int i = 0; i < anzahl; ++i) {
+                const std::uint64_t* e = Eintrag(zuege[i].schluessel, n + 1);
+                if (!Gleich(e, zuege[i].schluessel)) continue;
+                const int wert = -static_cast<int>(static_cast<std::int8_t>((e[Schluesselworte] >> 8) & 0xff));
+                if (wert >= beta) {
+                    const int spalte = spiegel ? W - 1 - zuege[i].spalte : zuege[i].spalte;
+                    Speichern(schluessel, n, wert, UnbekanntOben, spalte);
+                    return wert;
+                }
+            }
+
+        const int alpha0 = alpha;
+        int best = -1000, bestZug = KeinZug;
+        for (int i = 0; i < anzahl; ++i) {
+            const int wert = -Negamax(eigene ^ maske, maske | zuege[i].bit, n + 1, -beta, -alpha);
+            if (z_.abgebrochen) return 0;
+            if (wert > best) {
+                best = wert;
+                bestZug = zuege[i].spalte;
+            }
+            if (wert >= beta) break;
+            if (wert > alpha) alpha = wert;
+        }
+        const int gespeicherterZug = bestZug == KeinZug ? KeinZug : spiegel ? W - 1 - bestZug : bestZug;
+        if (best >= beta)
+            Speichern(schluessel, n, best, UnbekanntOben, gespeicherterZug);
+        else if (best > alpha0)
+            Speichern(schluessel, n, best, best, gespeicherterZug);
+        else
+            Speichern(schluessel, n, UnbekanntUnten, best, gespeicherterZug);
+        return best;
+    }
+
+    // The game is not over; lo..hi what the search proved (lo == hi when
+    // exact). A weak solve proves only the sign.
+    void Bewerte(Wort eigene, Wort maske, int n, bool schwach, int& lo, int& hi) {
+        if (Gewinnfelder(eigene, maske) & Moeglich(maske)) {
+            lo = hi = N_ + 1 - n;
+            return;
+        }
+        if (schwach) {
+            // Is it a win? Then a loss? Draws do not exist under the top-row
+            // rule.
+            lo = -1;
+            hi = 1;
+            if (Negamax(eigene, maske, n, 0, 1) >= 1) {
+                if (!z_.abgebrochen) lo = 1;
+                return;
+            }
+            if (z_.abgebrochen) return;
+            hi = 0;
+            if (oben_ || Negamax(eigene, maske, n, -1, 0) < 0) {
+                if (!z_.abgebrochen) hi = -1;
+                return;
+            }
+            if (!z_.abgebrochen) lo = 0;
+            return;
+        }
+        lo = -(N_ + 1 - n);
+        hi = N_ - n;
+        while (lo < hi) {
+            int med = lo + (hi - lo) / 2;
+            // Narrow toward the draw first, where most positions end up.
+            if (med <= 0 && lo / 2 < med)
+                med = lo / 2;
+            else if (med >= 0 && hi / 2 > med)
+                med = hi / 2;
+            const int r = Negamax(eigene, maske, n, med, med + 1);
+            if (z_.abgebrochen) return;
+            if (r <= med)
+                hi = std::max(r, lo);
+            else
+                lo = std::min(r, hi);
+        }
+    }
+
+    Loeser::Zustand& z_;
+    int W_ = 0, H_ = 0, H1_ = 0, N_ = 0;
+    bool oben_ = false;
+    Wort spalte0_ = 0, unten_ = 0, brett_ = 0, obereReihe_ = 0, geradeZeilen_ = 0;
+    Wort spalte_[MaxSpalten] = {};
+    int reihenfolge_[MaxSpalten] = {};
+    Wort eigene_ = 0, maske_ = 0;
+    int n_ = 0;
+};
+
+template <class Wort, int FW, int FH>
+void Suche(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int& lo, int& hi) {
+    Kern<Wort, FW, FH> kern(s, z);
+    kern.Rechne(spalte, schwach, lo, hi);
+}
+
+constexpr Kerne AlleKerne() {
+    return {&Suche<std::uint64_t, 7, 6>, &Suche<std::uint64_t, 7, 7>, &Suche<Wort128, 9, 8>,
+            &Suche<std::uint64_t, 0, 0>, &Suche<Wort128, 0, 0>};
+}
+
+}  // namespace
+
+}  // namespace zorvan::loeser
