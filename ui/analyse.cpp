@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "analysemasse.h"
+#include "eroeffnungsbuch.h"
 #include "loesungen.h"
 #include "loesungsliste.h"
 #include "panel.h"
@@ -125,7 +126,7 @@ TFAnalyse::TFAnalyse(QWidget* parent)
     Rechner = new Zugwertrechner(this);
     connect(Rechner, &Zugwertrechner::Zugwert, Zugwerte, &TZugwertliste::Wert);
     connect(Rechner, &Zugwertrechner::Fertig, Zugwerte, &TZugwertliste::Fertig);
-    Loeser = new Loesungsrechner(this);
+    Loeser = new Loesungsrechner(this, Loesungsrechner::Tabellengroesse, Eroeffnungsbuch());
     connect(Loeser, &Loesungsrechner::Begonnen, Loesung, &TLoesungsliste::Begonnen);
     connect(Loeser, &Loesungsrechner::Ergebnis, Loesung, &TLoesungsliste::Ergebnis);
     connect(Loeser, &Loesungsrechner::Fertig, Loesung, &TLoesungsliste::Fertig);

@@ -29,9 +29,10 @@ loeser::Stellung Loesungsauftrag::AlsStellung() const {
     return s;
 }
 
-Loesungsrechner::Loesungsrechner(QObject* parent, std::size_t tabellenBytes)
+Loesungsrechner::Loesungsrechner(QObject* parent, std::size_t tabellenBytes, const loeser::Buch* buch)
     : QObject(parent),
       tabellenBytes_(tabellenBytes),
+      buch_(buch),
       // Woken as the move values are (zugwerte.cpp).
       faden_([this] { emit Eingegangen(QPrivateSignal()); },
              [this](const Loesungsauftrag& a, const Faden::Melder& melden) { Rechnen(a, melden); }) {
@@ -64,6 +65,7 @@ void Loesungsrechner::Rechnen(const Loesungsauftrag& a, const Faden::Melder& mel
     if (!loeser_) {
         loeser_ = std::make_unique<loeser::Loeser>(tabellenBytes_);
         loeser_->Abbruch(&faden_.Stopp());
+        loeser_->BuchNutzen(buch_);
     }
     // The table is kept from one position to the next: its entries are
     // bounds of whole positions, true in any game, and the next position is

@@ -47,7 +47,10 @@ public:
 #else
     static constexpr std::size_t Tabellengroesse = std::size_t{256} << 20;
 #endif
-    explicit Loesungsrechner(QObject* parent = nullptr, std::size_t tabellenBytes = Tabellengroesse);
+    // The book (nullptr: none) is looked up by the solver in every position
+    // of its board and rule; it must outlive this object.
+    explicit Loesungsrechner(QObject* parent = nullptr, std::size_t tabellenBytes = Tabellengroesse,
+                             const loeser::Buch* buch = nullptr);
     // Cancels the job in work and waits for the thread to end.
     ~Loesungsrechner() override;
 
@@ -87,8 +90,9 @@ private:
 
     bool vollstaendig_ = false;  // the window's thread only
 
-    // The thread's own.
     const std::size_t tabellenBytes_;
+    const loeser::Buch* const buch_;  // read only, by the solver
+    // The thread's own.
     std::unique_ptr<loeser::Loeser> loeser_;
 
     // Per column its two beginnings and two results, and the end.

@@ -20,7 +20,7 @@ id=io.github.zorvan.Zorvan
 starter="$ziel/share/applications/$id.desktop"
 info="$ziel/share/metainfo/$id.metainfo.xml"
 for datei in "$ziel/bin/kolm" "$ziel/bin/kolm32" "$starter" "$info" \
-             "$ziel/share/icons/hicolor/scalable/apps/$id.svg"; do
+             "$ziel/share/icons/hicolor/scalable/apps/$id.svg" "$ziel/share/zorvan/buch-7x6.bin"; do
   test -f "$datei" || { echo "not installed: ${datei#"$ziel"/}"; exit 1; }
 done
 test -x "$ziel/bin/kolm32"

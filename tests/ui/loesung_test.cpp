@@ -151,14 +151,15 @@ TEST(PerfectPlayWindow, FillsInWhatTheSolverFinds) {
 // A move, a new game or a new board while the solver works: the section
 // starts afresh at once, and ends with the new position's results only.
 TEST(PerfectPlayWindow, EveryChangeCancelsTheWorkInProgress) {
-    Spiel s(7, 6, false, "44");  // seconds for the weak results alone
+    // Minutes for the weak results alone, and no opening book of 9 x 8.
+    Spiel s(9, 8, false, "55");
     s.Oeffnen();
     QSignalSpy begonnen(s.analyse.Loeser, &Loesungsrechner::Begonnen);
     ASSERT_TRUE(Warte([&] { return begonnen.count() > 0; }));
     ASSERT_FALSE(s.analyse.Loeser->Vollstaendig()) << "the test needs a slower position";
 
     s.Ziehen("3");
-    for (int c = 1; c <= 7; ++c) EXPECT_EQ(s.liste.Werte[c]->text(), "…") << c;
+    for (int c = 1; c <= 9; ++c) EXPECT_EQ(s.liste.Werte[c]->text(), "…") << c;
     EXPECT_EQ(s.liste.StellungWert->text(), "…");
     EXPECT_EQ(s.liste.Stand->text(), "für Gelb, rechnet …");
 
@@ -166,6 +167,14 @@ TEST(PerfectPlayWindow, EveryChangeCancelsTheWorkInProgress) {
     // after each.
     s.h.engine.NeuesSpiel();
     s.zuege.clear();
+    s.Ziehen("28511386615847245297723795971847783115274425");
+    ASSERT_TRUE(s.Geloest());
+    s.ErwarteLoesung();
+
+    // A new board size ("Du gibst auf?" answered yes).
+    s.h.fenster.N7x61Click();
+    s.zuege.clear();
+    EXPECT_EQ(s.liste.Werte[7]->text(), "…");
     QSignalSpy ergebnisse(s.analyse.Loeser, &Loesungsrechner::Ergebnis);
     s.Ziehen("52753311433677442422121");
     const int vorher = static_cast<int>(ergebnisse.count());
@@ -174,14 +183,6 @@ TEST(PerfectPlayWindow, EveryChangeCancelsTheWorkInProgress) {
     // Seven weak and seven exact results of the last position, nothing
     // else after its job began.
     EXPECT_EQ(ergebnisse.count() - vorher, 14);
-
-    // A new board size ("Du gibst auf?" answered yes).
-    s.h.fenster.N9x81Click();
-    s.zuege.clear();
-    EXPECT_EQ(s.liste.Werte[9]->text(), "…");
-    s.Ziehen("28511386615847245297723795971847783115274425");
-    ASSERT_TRUE(s.Geloest());
-    s.ErwarteLoesung();
 }
 
 // Hidden, nothing is solved; shown again, it is; a computer move, the end
