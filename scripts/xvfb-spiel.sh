@@ -19,7 +19,8 @@ sleep 1
 # The settings file lives beside the program: a copy in a folder of its own
 # runs with the defaults and leaves the player's settings alone.
 ordner="$(mktemp -d)"
-cp "$build/$programm" "$ordner/"
+# The opening book lies beside the program.
+cp "$build/$programm" "$build/buch-7x6.bin" "$ordner/"
 export XDG_CONFIG_HOME="$ordner/config"
 export XDG_RUNTIME_DIR="$ordner/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

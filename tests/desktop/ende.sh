@@ -46,7 +46,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A copy beside its own settings file.
 name="$(basename "$programm")"
 mkdir "$ordner/spiel"
-cp "$programm" "$ordner/spiel/"
+cp "$programm" "$(dirname "$programm")/buch-7x6.bin" "$ordner/spiel/"
 
 # Waits up to 20 s for a window of the game with that name; prints its id.
 fenster() {

@@ -104,8 +104,9 @@ if command -v "$fenstermanager" >/dev/null; then
   done
 fi
 
-# A copy beside its own settings file: level 1, no automatic answer.
-cp "$programm" "$ordner/"
+# A copy beside its own settings file (level 1, no automatic answer) and
+# the opening book.
+cp "$programm" "$(dirname "$programm")/buch-7x6.bin" "$ordner/"
 printf '[Optionen]\nStufe=1\nAutoantwort=0\n' >"$ordner/$(basename "$programm").Ini"
 export XDG_CONFIG_HOME="$ordner/config" XDG_RUNTIME_DIR="$ordner/laufzeit"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

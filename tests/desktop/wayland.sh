@@ -25,7 +25,7 @@ fi
 if [ "$(id -u)" -eq 0 ]; then
   ordner="$(mktemp -d)"
   chmod 755 "$ordner"
-  cp "$programm" "$0" "$ordner/"
+  cp "$programm" "$(dirname "$programm")/buch-7x6.bin" "$0" "$ordner/"
   chown -R nobody "$ordner"
   status=0
   HOME="$ordner" setpriv --reuid=nobody --regid=nogroup --clear-groups \
@@ -88,7 +88,7 @@ tasten() { wtype -s 300 "$@"; }
 starten() {
   rm -rf "$ordner/spiel"
   mkdir "$ordner/spiel"
-  cp "$programm" "$ordner/spiel/"
+  cp "$programm" "$(dirname "$programm")/buch-7x6.bin" "$ordner/spiel/"
   printf '[Optionen]\n%s\n' "$1" >"$ordner/spiel/$(basename "$programm").Ini"
   shift
   env "$@" XDG_CONFIG_HOME="$ordner/config" "$ordner/spiel/$(basename "$programm")" 2>"$ordner/fehler.txt" &
