@@ -73,6 +73,11 @@ Zugwertrechner::~Zugwertrechner() {
 
 void Zugwertrechner::Rechne(const Zugwertauftrag& auftrag) {
     if (aktiv_ && auftrag == auftrag_) return;
+    // In column order. Rejected: the costliest first, as a search at level
+    // 8 foretells them (about 1.5 % of the nodes): on 9 x 8 it brought four
+    // workers from 0.33 of one worker's time to 0.29 (a simulation from the
+    // columns' own times), nine and more not at all, as the one costliest
+    // column decides then, and the others would wait for it.
     Teilauftrag t{.auftrag = auftrag, .nummer = ++nummer_};
     for (int c = 1; c <= auftrag.Spalten; ++c)
         if (auftrag.Brett[c][auftrag.Zeilen] == Leer) t.spalten[t.anzahl++] = static_cast<std::uint8_t>(c);
