@@ -28,8 +28,8 @@ class Zugwertziel {
 public:
     virtual void Zugwert(int spalte, Ganzzahl wert) = 0;
     // The column to compute after `vorige` (0 before the first); one
-    // outside the board ends: by default every column in increasing order. Engines that share
-    // the columns of one position each take theirs here.
+    // outside the board ends. By default every column in increasing order;
+    // engines that share the columns of one position each take theirs here.
     virtual int NaechsteSpalte(int vorige) { return vorige + 1; }
 
 protected:
@@ -235,10 +235,9 @@ public:
     void ComputerZug();
 
     // The move values: for every column with room that ziel.NaechsteSpalte
-    // names (by default all, in increasing order; a full one is passed
-    // over, one outside the board ends), its value at level Stufe
-    // for the side to move, which is what
-    // the root driver's search finds below that move:
+    // names (by default all, in increasing order; a full one is passed over,
+    // one outside the board ends), its value at level Stufe for the side to
+    // move, which is what the root driver's search finds below that move:
     // -AlphaBeta(-Unendlich, Unendlich, Stufe - 1) at ply 1. Each value is
     // told to ziel as soon as it is known, with Knoten holding the nodes of
     // that column alone. A stop request (Abbruch, cleared at the start) ends

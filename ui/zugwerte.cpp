@@ -132,9 +132,9 @@ void Zugwertrechner::Abholen() {
 int Zugwertrechner::Vergeben(const Teilauftrag& a) {
     std::uint64_t stand = vergabe_.load();
     for (;;) {
-        const std::uint64_t k = stand - a.nummer * Vergabeschritt;
-        if (stand < a.nummer * Vergabeschritt || k >= static_cast<std::uint64_t>(a.anzahl)) return 0;
-        if (vergabe_.compare_exchange_weak(stand, stand + 1)) return a.spalten[k];
+        const std::uint64_t anfang = a.nummer * Vergabeschritt;
+        if (stand < anfang || stand - anfang >= static_cast<std::uint64_t>(a.anzahl)) return 0;
+        if (vergabe_.compare_exchange_weak(stand, stand + 1)) return a.spalten[stand - anfang];
     }
 }
 

@@ -210,7 +210,10 @@ int main(int argc, char** argv) {
                 schlimmste[h] / schlimmste[0], summe[h] / summe[0], luecke[h]);
         std::fflush(stdout);
     }
-    PerfektesSpiel(app, *rechner.back(), false);
-    PerfektesSpiel(app, *rechner.back(), true);
+    // Perfect play beside the window's number of workers.
+    zorvan::Zugwertrechner& imFenster =
+        *rechner[std::find(helfer.begin(), helfer.end(), zorvan::Zugwertrechner::Standardhelfer()) - helfer.begin()];
+    PerfektesSpiel(app, imFenster, false);
+    PerfektesSpiel(app, imFenster, true);
     return 0;
 }
