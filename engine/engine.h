@@ -27,6 +27,10 @@ inline constexpr Ganzzahl Genommen = -Unendlich;
 class Zugwertziel {
 public:
     virtual void Zugwert(int spalte, Ganzzahl wert) = 0;
+    // The column to compute after `vorige` (0 before the first); one
+    // outside the board ends. By default every column in increasing order;
+    // engines that share the columns of one position each take theirs here.
+    virtual int NaechsteSpalte(int vorige) { return vorige + 1; }
 
 protected:
     ~Zugwertziel() = default;
@@ -230,9 +234,10 @@ public:
     Ganzzahl AlphaBeta(Ganzzahl alpha, Ganzzahl beta, Ganzzahl depth);
     void ComputerZug();
 
-    // The move values: for every column with room, in increasing column
-    // order, its value at level Stufe for the side to move, which is what
-    // the root driver's search finds below that move:
+    // The move values: for every column with room that ziel.NaechsteSpalte
+    // names (by default all, in increasing order; a full one is passed over,
+    // one outside the board ends), its value at level Stufe for the side to
+    // move, which is what the root driver's search finds below that move:
     // -AlphaBeta(-Unendlich, Unendlich, Stufe - 1) at ply 1. Each value is
     // told to ziel as soon as it is known, with Knoten holding the nodes of
     // that column alone. A stop request (Abbruch, cleared at the start) ends

@@ -22,7 +22,7 @@ bool Engine::Zugwerte(Zugwertziel& ziel) {
     // column values only.
     Hauptvariante[0].fill(0);
     bool fertig = true;
-    for (int c = 1; c <= Spalten; ++c) {
+    for (int c = ziel.NaechsteSpalte(0); c >= 1 && c <= Spalten; c = ziel.NaechsteSpalte(c)) {
         if (Hoehe[c] >= Zeilen) continue;
         Knoten = 0;
         gemeldet_ = 0;

@@ -5,6 +5,7 @@
 // and the cache carry over), and a stop in the middle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -168,6 +169,64 @@ TEST(MoveValues, StopEndsThemAndTellsOnlyFinishedColumns) {
     Liste wieder;
     ASSERT_TRUE(e->Zugwerte(wieder));
     EXPECT_EQ(Zeigen(wieder.werte, 9), Zeigen(ganz.werte, 9));
+}
+
+// The columns the target names, in its order, full ones passed over, the
+// first outside the board ending them: each with the value it has among all
+// columns, whatever was computed before on the same engine. This is what
+// lets engines share one position's columns.
+TEST(MoveValues, TheColumnsTheTargetNamesHaveTheirValuesInAnyOrder) {
+    struct Auswahl : Liste {
+        std::vector<int> folge;
+        std::size_t naechste = 0;
+        int NaechsteSpalte(int) override { return naechste < folge.size() ? folge[naechste++] : 0; }
+    };
+    std::mt19937 zufall(1207);
+    auto alle = std::make_unique<Engine>();
+    auto teil = std::make_unique<Engine>();
+    for (int n = 0; n < 12; ++n) {
+        const Groesse g = kGroessen[n % std::size(kGroessen)];
+        const bool oben = n % 3 == 2;
+        // Column 1 full (the top-row rule allows none), then six random
+        // moves that do not end the game.
+        std::string zuege;
+        for (int versuch = 0; versuch < 100; ++versuch) {
+            zuege = oben ? "" : std::string(static_cast<std::size_t>(g.zeilen), '1');
+            for (int k = 0; k < 6; ++k) zuege += ZeichenVonSpalte(2 + static_cast<int>(zufall() % (g.spalten - 1)));
+            if (alle->Aufstellen({.spalten = g.spalten, .zeilen = g.zeilen, .obenVerliert = oben, .zuege = zuege}) ==
+                    static_cast<int>(zuege.size()) &&
+                !alle->SpielEnde)
+                break;
+        }
+        ASSERT_FALSE(alle->SpielEnde);
+        const int stufe = std::min(g.hoechsteStufe, 6);
+        for (Engine* e : {alle.get(), teil.get()}) {
+            e->Stufe = static_cast<std::uint8_t>(stufe);
+            e->Aufstellen({.spalten = g.spalten, .zeilen = g.zeilen, .obenVerliert = oben, .zuege = zuege});
+        }
+        SCOPED_TRACE(
+            std::to_string(g.spalten).append("x").append(std::to_string(g.zeilen)).append(" moves ").append(zuege));
+        Liste soll;
+        ASSERT_TRUE(alle->Zugwerte(soll));
+
+        // Every column, full ones among them, in a shuffled order.
+        Auswahl gemischt;
+        for (int c = 1; c <= g.spalten; ++c) gemischt.folge.push_back(c);
+        std::shuffle(gemischt.folge.begin(), gemischt.folge.end(), zufall);
+        ASSERT_TRUE(teil->Zugwerte(gemischt));
+        EXPECT_EQ(Zeigen(gemischt.werte, g.spalten), Zeigen(soll.werte, g.spalten));
+        std::vector<int> erwartet;
+        for (int c : gemischt.folge)
+            if (soll.werte[c] != Keiner) erwartet.push_back(c);
+        EXPECT_EQ(gemischt.reihenfolge, erwartet);
+
+        // Two columns, then one outside the board: nothing after it.
+        Auswahl zwei;
+        zwei.folge = {g.spalten, 1, g.spalten + 1, 2};
+        ASSERT_TRUE(teil->Zugwerte(zwei));
+        for (int c = 1; c <= g.spalten; ++c)
+            EXPECT_EQ(zwei.werte[c], c == 1 || c == g.spalten ? soll.werte[c] : Keiner) << "column " << c;
+    }
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 
 #include "drucken.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -50,6 +55,20 @@ QString Ohne(const QString& text) {
     QString t = text;
     t.remove(QStringLiteral("  ◀"));
     return t;
+}
+
+// Each of the columns 1..spalten once among the reported values.
+::testing::AssertionResult JedeSpalteEinmal(const QSignalSpy& werte, int spalten) {
+    std::array<int, MaxSpalten + 1> gemeldet{};
+    for (const auto& w : werte) {
+        const int c = w[0].toInt();
+        if (c < 1 || c > spalten) return ::testing::AssertionFailure() << "column " << c << " reported";
+        ++gemeldet[c];
+    }
+    for (int c = 1; c <= spalten; ++c)
+        if (gemeldet[c] != 1)
+            return ::testing::AssertionFailure() << "column " << c << " reported " << gemeldet[c] << " times";
+    return ::testing::AssertionSuccess();
 }
 
 QString Erwartet(int wert) {
@@ -174,13 +193,17 @@ TEST(MoveValuesWindow, AMoveCancelsTheValuesInWork) {
     for (int c = 1; c <= 9; ++c) EXPECT_EQ(s.analyse.Zugwerte->Werte[c]->text(), "…") << c;
     werte.clear();
     ASSERT_TRUE(s.Fertig());
-    // Only the new position's columns were reported, each once, in order.
+    // Only the new position's columns were reported, each once.
     ASSERT_EQ(werte.count(), 9);
     const Werte soll = Referenz(s.h.engine);
+    std::array<int, MaxSpalten + 1> gemeldet{};
     for (int k = 0; k < werte.count(); ++k) {
-        EXPECT_EQ(werte[k][0].toInt(), k + 1);
-        EXPECT_EQ(werte[k][1].toInt(), soll.wert[k + 1]) << "column " << k + 1;
+        const int c = werte[k][0].toInt();
+        ASSERT_TRUE(c >= 1 && c <= 9) << c;
+        ++gemeldet[c];
+        EXPECT_EQ(werte[k][1].toInt(), soll.wert[c]) << "column " << c;
     }
+    for (int c = 1; c <= 9; ++c) EXPECT_EQ(gemeldet[c], 1) << "column " << c;
     s.ErwarteWerteDerStellung();
 }
 
@@ -248,8 +271,7 @@ TEST(MoveValuesWorker, CancelStopsALongSearch) {
     kurz.Stufe = 4;
     rechner.Rechne(kurz);
     ASSERT_TRUE(Warte([&] { return fertig.count() > 0; }, 30000));
-    ASSERT_EQ(werte.count(), 7);
-    EXPECT_EQ(werte[0][0].toInt(), 1);
+    EXPECT_TRUE(JedeSpalteEinmal(werte, 7));
 
     // Cancelled, nothing more arrives; the same job again is computed anew.
     rechner.Rechne(lang);
@@ -263,9 +285,136 @@ TEST(MoveValuesWorker, CancelStopsALongSearch) {
     fertig.clear();
     rechner.Rechne(kurz);
     ASSERT_TRUE(Warte([&] { return fertig.count() > 0; }, 30000));
-    EXPECT_EQ(werte.count(), 7);
+    EXPECT_TRUE(JedeSpalteEinmal(werte, 7));
     // Destroyed in the middle of a long job, it ends without waiting for it.
     rechner.Rechne(lang);
+}
+
+// The values of one job spread over several workers are those of one
+// engine computing every column, whatever the number of workers: each
+// column with room once, never a full one, and Fertig once, after the last.
+// Every job follows a long one still in work, whose values must not show.
+TEST(MoveValuesWorker, SeveralWorkersGiveTheValuesOfOneEngine) {
+    struct Fall {
+        int spalten, zeilen, stufe;
+        bool oben;
+        const char* zuege;
+    };
+    const Fall faelle[] = {
+        {7, 6, 9, false, "555317266147361"},
+        {9, 8, 8, false, "393295761841"},
+        {9, 8, 7, false, "11111111222222225"},  // two full columns
+        {7, 6, 9, false, "1111112222223"},
+        {7, 6, 9, true, "4444"},
+        {9, 8, 7, true, "5555555"},  // the next stone in 5 reaches the top row
+        {4, 5, 10, false, "1234"},   // fewer columns than workers
+        {16, 4, 5, false, "8899"},   // more
+    };
+    Zugwertauftrag lang;
+    lang.Spalten = 16;
+    lang.Zeilen = 16;
+    lang.Stufe = 12;
+    lang.Brett = LeeresBrett;
+
+    for (const int helfer : {1, 3, Zugwertrechner::Standardhelfer()}) {
+        SCOPED_TRACE(std::to_string(helfer) + " workers");
+        Zugwertrechner rechner(helfer);
+        EXPECT_EQ(rechner.Helfer(), std::min(helfer, MaxSpalten));
+        QSignalSpy werte(&rechner, &Zugwertrechner::Zugwert), fertig(&rechner, &Zugwertrechner::Fertig);
+        int werteBeiFertig = -1;
+        QObject::connect(&rechner, &Zugwertrechner::Fertig, [&] { werteBeiFertig = static_cast<int>(werte.count()); });
+        auto e = std::make_unique<Engine>();
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::to_string(f.spalten) + "x" + std::to_string(f.zeilen) + (f.oben ? " oben " : " ") +
+                         f.zuege);
+            e->Stufe = static_cast<std::uint8_t>(f.stufe);
+            ASSERT_EQ(
+                e->Aufstellen({.spalten = f.spalten, .zeilen = f.zeilen, .obenVerliert = f.oben, .zuege = f.zuege}),
+                static_cast<int>(std::string(f.zuege).size()));
+            const Zugwertauftrag auftrag = Zugwertauftrag::Von(*e);
+            Werte soll;
+            ASSERT_TRUE(e->Zugwerte(soll));
+
+            rechner.Rechne(lang);
+            QThread::msleep(20);
+            QCoreApplication::processEvents();
+            werte.clear();
+            fertig.clear();
+            rechner.Rechne(auftrag);
+            ASSERT_TRUE(Warte([&] { return fertig.count() > 0; }));
+            // Done, no worker goes on, none is left on the long job, and
+            // nothing more arrives.
+            ASSERT_TRUE(Warte([&] { return rechner.Rechnend() == 0; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(fertig.count(), 1);
+            EXPECT_TRUE(rechner.Vollstaendig());
+
+            std::array<int, MaxSpalten + 1> gemeldet{};
+            for (const auto& w : werte) {
+                const int c = w[0].toInt();
+                ASSERT_TRUE(c >= 1 && c <= f.spalten) << c;
+                ++gemeldet[c];
+                EXPECT_EQ(w[1].toInt(), soll.wert[c]) << "column " << c;
+            }
+            int offen = 0;
+            for (int c = 1; c <= f.spalten; ++c) {
+                EXPECT_EQ(gemeldet[c], soll.da[c] ? 1 : 0) << "column " << c;
+                offen += soll.da[c];
+            }
+            EXPECT_EQ(werteBeiFertig, offen);
+        }
+    }
+    // Asked for none or too many, it takes one or one per column.
+    EXPECT_EQ(Zugwertrechner(0).Helfer(), 1);
+    EXPECT_EQ(Zugwertrechner(100).Helfer(), MaxSpalten);
+}
+
+// While the computer searches its move, no worker computes beside it: the
+// values in work when the move starts stop at once and start again only
+// when the player is to move. The empty 16 x 16 board at level 12 takes
+// minutes, so only a cancel ends the workers' job, and the computer's move
+// ends by "Stop".
+TEST(MoveValuesWindow, NoWorkerRunsWhileTheComputerSearches) {
+    Spiel s(16, 16, 12);
+    s.h.fenster.Autoantwort1->setChecked(false);
+    s.Oeffnen();
+    ASSERT_TRUE(s.analyse.Rechner->Aktiv());
+    ASSERT_TRUE(Warte([&] { return s.analyse.Rechner->Rechnend() > 0; }));
+
+    // Fires at the search's message processing.
+    QTimer probe;
+    probe.setInterval(0);
+    int nachher = 0;
+    const int gestoppt = s.analyse.Rechner->Gestoppt();
+    bool ruhig = false, wieder = false;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!s.h.engine.Rechnet) return;
+        if (!ruhig) {
+            // A cancelled worker stops within a few thousand nodes; bounded
+            // only so that one that never stops fails instead of hanging.
+            QElapsedTimer uhr;
+            uhr.start();
+            while (s.analyse.Rechner->Rechnend() > 0 && uhr.elapsed() < 20000) QThread::msleep(1);
+            // Stopped, not done with their columns.
+            ruhig = s.analyse.Rechner->Rechnend() == 0 && s.analyse.Rechner->Gestoppt() > gestoppt;
+            if (!ruhig) s.h.fenster.Stop1->trigger();
+        } else {
+            wieder = wieder || s.analyse.Rechner->Rechnend() > 0;
+            if (++nachher == 20) s.h.fenster.Stop1->trigger();
+        }
+    });
+    probe.start();
+    s.h.fenster.Ziehe1Click();
+    probe.stop();
+
+    EXPECT_TRUE(ruhig);
+    EXPECT_GE(nachher, 20);
+    EXPECT_FALSE(wieder);
+    EXPECT_EQ(s.h.engine.PartieLaenge, 1);
+    // The player's turn again: the values of the new position are in work.
+    EXPECT_TRUE(s.analyse.Rechner->Aktiv());
+    EXPECT_EQ(s.analyse.Rechner->Auftrag(), Zugwertauftrag::Von(s.h.engine));
+    EXPECT_TRUE(Warte([&] { return s.analyse.Rechner->Rechnend() > 0; }));
 }
 
 }  // namespace
