@@ -69,8 +69,14 @@ inline int Bits(Wort128 w) {
 // long as the solves.
 constexpr int UnbekanntUnten = -127, UnbekanntOben = 127;
 constexpr std::uint8_t KeinZug = 0xff;
-// How many empty cells a node needs to look up its children's entries first.
-constexpr int EtcLeer = 20;
+// How many empty cells a node needs to look up its children's entries first;
+// with fewer, down to EtcBreitLeer, a node of at least EtcBreitZuege moves
+// does too: a wide node's subtrees are large enough for the reads (9x8
+// columns of 36 stones took about 0.95 of the time, the 7x6 sets as long).
+// ETC at every node of more than 14 empty cells took 9x8 columns 0.93, but
+// the 7x6 sets up to 1.07 of the time; more than 5 empty cells with at
+// least 5 moves 0.95 on 9x8 and 1.04 on Test_L1_R1.
+constexpr int EtcLeer = 20, EtcBreitLeer = 12, EtcBreitZuege = 6;
 // Nodes with at most this many empty cells keep their entries in the first
 // NahEintraege of the table, which stay in the processor's caches: there
 // are most of the nodes, each with a small subtree, and a read from memory
@@ -359,7 +365,12 @@ private:
             // opponent's stone there comes first. Those right above a cell
             // the opponent could play next count twice, as that cell is
             // closed to it. (Counting the others too, at half weight, took
-            // a quarter more nodes on positions 29 plies and more from the end.)
+            // a quarter more nodes on positions 29 plies and more from the end.
+            // Breaking ties by a history of cut-off moves instead of centre
+            // first took the 7x6 sets 1.3 to 2.9 and 9x8 columns 1.2 to 1.5
+            // times as long; the stone right above the opponent's last one,
+            // its follow-up, tried early (for the second player or for both,
+            // among equals or before all) 1.1 to 2.3 times as long.)
             const Wort nuetzlich = Gewinnfelder(eigene | bit, maske) & ~(gegnerGewinn << 1);
             const Wort danach = Moeglich(maske | bit);
             const int wert = c == ttZug ? 1000 : 2 * Bits(nuetzlich) + Bits(nuetzlich & (danach << 1));
@@ -371,7 +382,7 @@ private:
         // A child whose stored upper bound already refutes it for the
         // opponent cuts off without a search; worth its reads only where the
         // subtrees are large.
-        if (n < N - EtcLeer)
+        if (n < N - EtcLeer || (n < N - EtcBreitLeer && anzahl >= EtcBreitZuege))
             for (int i = 0; i < anzahl; ++i) {
                 const std::uint64_t* e = Eintrag(zuege[i].schluessel, n + 1);
                 if (!Gleich(e, zuege[i].schluessel)) continue;
@@ -434,7 +445,12 @@ private:
         hi = N_ - n;
         while (lo < hi) {
             int med = lo + (hi - lo) / 2;
-            // Narrow toward the draw first, where most positions end up.
+            // Narrow toward the draw first, where most positions end up. The
+            // last tests, next to the value, take most of the nodes: even
+            // the exact value given as the first guess saved at most a
+            // quarter of them on the slowest 9x8 columns, mostly nothing.
+            // A larger table did not help those columns either (256 MiB as
+            // many nodes as 64, 1 GiB more): the part in use grows with them.
             if (med <= 0 && lo / 2 < med)
                 med = lo / 2;
             else if (med >= 0 && hi / 2 > med)
