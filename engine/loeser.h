@@ -114,8 +114,6 @@ private:
     template <class Wort, int FW, int FH>
     Loesung Rechne(const Stellung& s, int spalte, bool schwach);
 
-    struct Helfer;  // the parked threads (loeser.cpp)
-    std::unique_ptr<Helfer> helfer_;
     int faeden_ = 1;
     // Written by every thread of a solve, on a line apart from the rest:
     // their nodes, the flag that stops them, the interval of the score they
@@ -140,6 +138,11 @@ private:
     bool hatFrist_ = false;
     std::uint64_t knotenGrenze_ = 0;
     const Buch* buch_ = nullptr;
+
+    // The parked threads (loeser.cpp); the last member, so that they end
+    // before anything they use is gone.
+    struct Helfer;
+    std::unique_ptr<Helfer> helfer_;
 };
 
 }  // namespace zorvan::loeser

@@ -1,6 +1,8 @@
 #include "loesungen.h"
 
+#include <algorithm>
 #include <array>
+#include <thread>
 
 #include "zugwerte.h"
 
@@ -62,7 +64,10 @@ void Loesungsrechner::Abholen() {
 
 void Loesungsrechner::Rechnen(const Loesungsauftrag& a, const Faden::Melder& melden) {
     if (!loeser_) {
-        loeser_ = std::make_unique<loeser::Loeser>(tabellenBytes_);
+        // All cores but one, for the window and the game; the threads share
+        // the one table.
+        const int kerne = static_cast<int>(std::thread::hardware_concurrency());
+        loeser_ = std::make_unique<loeser::Loeser>(tabellenBytes_, std::max(1, kerne - 1));
         loeser_->Abbruch(&faden_.Stopp());
     }
     // The table is kept from one position to the next: its entries are
