@@ -54,11 +54,18 @@ struct Loeser::Zustand {
     std::atomic<int>* proben = nullptr;
     int faeden = 1;
     int probe = 0;
-    // The nodes of fewer stones than teilenBis mark themselves in imGange
-    // while their moves are searched (Aufschieben).
+    // The nodes of fewer stones than teilenBis, at most Marken below the
+    // root, mark themselves in imGange while their moves are searched
+    // (Aufschieben); marken the thread's, by depth below the root.
+    static constexpr int Marken = 16;
     std::atomic<std::uint64_t>* imGange = nullptr;
     std::uint64_t imGangeMaske = 0;
     int teilenBis = 0;
+    struct Marke {
+        std::atomic<std::uint64_t>* platz;
+        std::uint64_t wert;
+    } marken[Marken] = {};
+    int markiert = 0;
     bool veraltet = false;
     // The book, and the most stones of a position it holds (-1: none).
     const Buch* buch = nullptr;
@@ -96,7 +103,7 @@ constexpr int KeineProbe = -1000;
 // How many stones below the root the threads mark the nodes they search
 // (Aufschieben); measured on 7x6 positions of 2 stones, 8 threads: 4 and
 // 8 took 1.3 to 1.5 times as long as 12 to 20, 26 longer again.
-constexpr int TeilenSteine = 16;
+constexpr int TeilenSteine = Loeser::Zustand::Marken;
 constexpr std::uint8_t KeinZug = 0xff;
 // How many empty cells a node needs to look up its children's entries first.
 constexpr int EtcLeer = 20;
@@ -252,11 +259,7 @@ private:
     // 2^-64. (The data itself XORed in would not do: two entries written in
     // one solve differ in their low 24 bits only, and so may keys that
     // share a place.)
-    static std::uint64_t Mischung(std::uint64_t d) {
-        d ^= d >> 31;
-        d *= 0xbf58476d1ce4e5b9ULL;
-        return d ^ (d >> 29);
-    }
+    static std::uint64_t Mischung(std::uint64_t d) { return d * 0xbf58476d1ce4e5b9ULL; }
     static std::uint64_t Laden(const std::uint64_t& w) {
         return std::atomic_ref<const std::uint64_t>(w).load(std::memory_order_relaxed);
     }
@@ -295,27 +298,38 @@ private:
 
     // Near the root on several threads: a thread that finds a child in
     // another thread's search takes the others first, so that the threads
-    // spread over the siblings rather than all search the same one. A node
-    // is marked as long as its moves are searched (a mark of a search given
-    // up stays until another one takes its place: it only orders moves).
+    // spread over the siblings rather than all search the same one. A
+    // thread's marks are the nodes on its path: marking a node takes back
+    // its marks at that depth and deeper, whose searches are over. (Taking
+    // each back as its node returns cost the search on one thread, which
+    // marks nothing, a hundredth of its time, for the flag it kept.)
     std::atomic<std::uint64_t>& Platz(Wort schluessel, std::uint64_t& marke) const {
         std::uint64_t h = static_cast<std::uint64_t>(schluessel) * 0xd6e8feb86659fd93ULL;
         if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0x9e3779b97f4a7c15ULL;
         marke = (h ^ (h >> 29)) | 1;
         return z_.imGange[(marke >> 7) & z_.imGangeMaske];
     }
-    void Markieren(Wort schluessel, bool an) const {
+    // Out of line, as Aufschieben: inlined, they cost the search on one
+    // thread, which never calls them, its registers.
+    __attribute__((noinline)) void Markieren(Wort schluessel, int n) {
+        const int tiefe = n - (z_.teilenBis - Loeser::Zustand::Marken);
+        // A node with one move left marks nothing: its depth may be empty.
+        for (int k = tiefe; k < z_.markiert; ++k) {
+            Loeser::Zustand::Marke& m = z_.marken[k];
+            if (m.platz && m.platz->load(std::memory_order_relaxed) == m.wert)
+                m.platz->store(0, std::memory_order_relaxed);
+            m.platz = nullptr;
+        }
         std::uint64_t marke;
         std::atomic<std::uint64_t>& platz = Platz(schluessel, marke);
-        if (an)
-            platz.store(marke, std::memory_order_relaxed);
-        else if (platz.load(std::memory_order_relaxed) == marke)
-            platz.store(0, std::memory_order_relaxed);
+        platz.store(marke, std::memory_order_relaxed);
+        z_.marken[tiefe] = {&platz, marke};
+        z_.markiert = tiefe + 1;
     }
     // The first move stays first; of the others, those in another thread's
     // search go last.
     template <class Zug>
-    void Aufschieben(Zug* zuege, int anzahl) const {
+    __attribute__((noinline)) void Aufschieben(Zug* zuege, int anzahl) const {
         Zug spaeter[MaxSpalten];
         int frei = 1, belegt = 0;
         for (int i = 1; i < anzahl; ++i) {
@@ -465,13 +479,15 @@ private:
             zuege[i] = {bit, kind, c, wert};
         }
 
-        const bool teilen = n < z_.teilenBis;
-        if (teilen) Aufschieben(zuege, anzahl);
-
         // A child whose stored upper bound already refutes it for the
         // opponent cuts off without a search; worth its reads only where the
         // subtrees are large.
-        if (n < N - EtcLeer)
+        if (n < N - EtcLeer) {
+            // On several threads, near the root: another thread's child last.
+            if (n < z_.teilenBis) {
+                Aufschieben(zuege, anzahl);
+                Markieren(schluessel, n);
+            }
             for (int i = 0; i < anzahl; ++i) {
                 std::uint64_t d;
                 if (!Lesen(Eintrag(zuege[i].schluessel, n + 1), zuege[i].schluessel, d)) continue;
@@ -482,10 +498,10 @@ private:
                     return wert;
                 }
             }
+        }
 
         const int alpha0 = alpha;
         int best = -1000, bestZug = KeinZug;
-        if (teilen) Markieren(schluessel, true);
         for (int i = 0; i < anzahl; ++i) {
             const int wert = -Negamax(eigene ^ maske, maske | zuege[i].bit, n + 1, -beta, -alpha);
             if (z_.abgebrochen) return 0;
@@ -496,7 +512,6 @@ private:
             if (wert >= beta) break;
             if (wert > alpha) alpha = wert;
         }
-        if (teilen) Markieren(schluessel, false);
         const int gespeicherterZug = bestZug == KeinZug ? KeinZug : spiegel ? W - 1 - bestZug : bestZug;
         if (best >= beta)
             Speichern(schluessel, n, best, UnbekanntOben, gespeicherterZug);
