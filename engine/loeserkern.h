@@ -54,6 +54,7 @@ struct Loeser::Zustand {
     std::atomic<int>* proben = nullptr;
     int faeden = 1;
     int probe = 0;
+    bool veraltet = false;
     // The nodes of fewer stones than teilenBis, at most Marken below the
     // root, mark themselves in imGange while their moves are searched
     // (Aufschieben); marken the thread's, by depth below the root.
@@ -66,7 +67,6 @@ struct Loeser::Zustand {
         std::uint64_t wert;
     } marken[Marken] = {};
     int markiert = 0;
-    bool veraltet = false;
     // The book, and the most stones of a position it holds (-1: none).
     const Buch* buch = nullptr;
     int buchTiefe = -1;
@@ -255,10 +255,11 @@ private:
     // its own (relaxed atomics: plain moves on x86), so an entry may be
     // read half before and half after another thread's write. A key word
     // therefore holds the key XOR a mix of the data word: words of two
-    // writes give a key that is not the reader's, but for a chance of about
-    // 2^-64. (The data itself XORed in would not do: two entries written in
-    // one solve differ in their low 24 bits only, and so may keys that
-    // share a place.)
+    // writes give a key that is not the reader's, but for a chance of the
+    // order of 2^-64. (The data itself XORed in would leave more: two
+    // entries written in one solve differ in their low 24 bits only, and so
+    // may keys that share a place. Shifts and XORs around the
+    // multiplication cost the search on one thread 1.5 % more instructions.)
     static std::uint64_t Mischung(std::uint64_t d) { return d * 0xbf58476d1ce4e5b9ULL; }
     static std::uint64_t Laden(const std::uint64_t& w) {
         return std::atomic_ref<const std::uint64_t>(w).load(std::memory_order_relaxed);
