@@ -575,7 +575,7 @@ private:
     // takes the value nearest the draw that the fewest other threads are
     // probing, so that the probes one thread makes one after the other
     // run side by side, near the draw, where they cost most, first.
-    int Probe(int lo, int hi, bool schwach) const {
+    int Probe(int lo, int hi, int n, bool schwach) const {
         if (z_.helfer == 0) {
             if (schwach) return lo <= 0 && 0 < hi ? 0 : -1;
             int med = lo + (hi - lo) / 2;
@@ -588,7 +588,7 @@ private:
         int beste = lo, wenigste = 1 << 30;
         for (int d = 0; d < 2 * (hi - lo) + 2; ++d) {
             const int m = d % 2 ? -(d + 1) / 2 : d / 2;  // 0, -1, 1, -2, ...
-            if (m < lo || m >= hi) continue;
+            if (m < lo || m >= hi || !Erreichbar(m + 1, n, schwach)) continue;
             int andere = 0;
             for (int k = 0; k < z_.faeden; ++k)
                 if (k != z_.helfer && z_.proben[k].load(std::memory_order_relaxed) == m) ++andere;
@@ -615,7 +615,7 @@ private:
             lo = z_.unten->load(std::memory_order_relaxed);
             hi = z_.oben->load(std::memory_order_relaxed);
             if (lo >= hi) break;
-            const int m = Probe(lo, hi, schwach);
+            const int m = Probe(lo, hi, n, schwach);
             z_.probe = m;
             meine.store(m, std::memory_order_relaxed);
             const int r = Negamax(eigene, maske, n, m, m + 1);
@@ -634,6 +634,16 @@ private:
         meine.store(KeineProbe, std::memory_order_relaxed);
         lo = z_.unten->load(std::memory_order_relaxed);
         hi = z_.oben->load(std::memory_order_relaxed);
+    }
+    // Whether the root of n stones may be worth v: a win of the side to
+    // move is decided by one of its own stones, a loss by one of the
+    // opponent's, so their fine scores have a parity each; under the
+    // top-row rule either side's stone may decide, and nothing is a draw.
+    // Probes whose next possible value above is the same ask the same.
+    bool Erreichbar(int v, int n, bool schwach) const {
+        if (schwach || (v == 0 && !oben_)) return true;
+        if (oben_) return v != 0;
+        return v > 0 ? (v - (N_ + 1 - n)) % 2 == 0 : (-v - (N_ + 2 - n)) % 2 == 0;
     }
     static void Hoechstens(std::atomic<int>& a, int wert) {
         int alt = a.load(std::memory_order_relaxed);
