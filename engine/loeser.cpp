@@ -277,12 +277,12 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
         z.buchTiefe = buch_->Tiefe();
     }
 
-    constexpr Kernsuche Kerne::*suche = FW == 7 && FH == 6     ? &Kerne::k7x6
-                                        : FW == 7 && FH == 7   ? &Kerne::k7x7
-                                        : FW == 9 && FH == 8   ? &Kerne::k9x8
-                                        : Schluesselworte == 1 ? &Kerne::k64
-                                                               : &Kerne::k128;
-    const Kernsuche kern = Kernwahl().*suche;
+    constexpr Kernsuche Kernsatz::*suche = FW == 7 && FH == 6     ? &Kernsatz::k7x6
+                                           : FW == 7 && FH == 7   ? &Kernsatz::k7x7
+                                           : FW == 9 && FH == 8   ? &Kernsatz::k9x8
+                                           : Schluesselworte == 1 ? &Kernsatz::k64
+                                                                  : &Kernsatz::k128;
+    const Kernsuche kern = Kernwahl().allein.*suche, mehr = Kernwahl().mehr.*suche;
     int lo = 0, hi = 0;
     std::uint64_t knoten = 0;
     if (!helfer_) {
@@ -300,6 +300,7 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
         if (weiter) {
             z.knotenGrenze = knotenGrenze_;
             z.abgebrochen = false;
+            alleKnoten_.store(z.knoten, std::memory_order_relaxed);
             unten_.store(-1000, std::memory_order_relaxed);
             oben_.store(1000, std::memory_order_relaxed);
             for (int k = 0; k < faeden_; ++k) proben_[k].store(KeineProbe, std::memory_order_relaxed);
@@ -310,9 +311,9 @@ Loesung Loeser::Rechne(const Stellung& s, int spalte, bool schwach) {
             for (std::size_t k = 0; k < ImGange; ++k) imGange_[k].store(0, std::memory_order_relaxed);
             z.imGange = imGange_.get();
             z.imGangeMaske = ImGange - 1;
-            helfer_->Beginnen({kern, s, spalte, schwach, z});
+            helfer_->Beginnen({mehr, s, spalte, schwach, z});
             int wlo = 0, whi = 0;
-            kern(s, z, spalte, schwach, wlo, whi);
+            mehr(s, z, spalte, schwach, wlo, whi);
             fertig_.store(true, std::memory_order_relaxed);
             lo = std::max(lo, wlo);
             hi = std::min(hi, whi);

@@ -76,8 +76,14 @@ struct Loeser::Zustand {
 // (spalte < 0) or of the side to move playing spalte, in fine scores; lo..hi
 // what was proved.
 using Kernsuche = void (*)(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int& lo, int& hi);
-struct Kerne {
+struct Kernsatz {
     Kernsuche k7x6, k7x7, k9x8, k64, k128;
+};
+// Each built twice: for one thread alone, and for several, whose work
+// (the marks, the probes given up, the parts of the table of the helpers)
+// the one thread does not pay for.
+struct Kerne {
+    Kernsatz allein, mehr;
 };
 extern const Kerne KerneOhnePopcnt;  // loeser.cpp
 extern const Kerne KerneMitPopcnt;   // loeserpopcnt.cpp
@@ -123,8 +129,8 @@ constexpr int SpiegelLeer = 16;
 constexpr std::uint64_t NahEintraege = std::uint64_t{1} << 17;
 
 // FW x FH: a board size compiled specially, its shifts and loops fixed;
-// 0 x 0 takes the size from the position.
-template <class Wort, int FW, int FH>
+// 0 x 0 takes the size from the position. Mehr: one of several threads.
+template <class Wort, int FW, int FH, bool Mehr>
 class Kern {
 public:
     static constexpr int Schluesselworte = sizeof(Wort) / 8;
@@ -248,6 +254,7 @@ private:
 
     std::uint64_t* Eintrag(Wort schluessel, int n) const {
         const std::uint64_t i = Index(schluessel, n);
+        if constexpr (!Mehr) return z_.tabelle + i * Eintragsworte;
         return (n >= Breite() * Hoehe() - NahLeer ? z_.nahTabelle : z_.tabelle) + i * Eintragsworte;
     }
 
@@ -272,12 +279,11 @@ private:
     // lower bound (bits 0..7), the upper (8..15) and the best move (16..23).
     bool Lesen(const std::uint64_t* e, Wort schluessel, std::uint64_t& d) const {
         d = Laden(e[Schluesselworte]);
-        if (static_cast<std::uint32_t>(d >> 24) != z_.generation) return false;
         const std::uint64_t m = Mischung(d);
-        if ((Laden(e[0]) ^ m) != static_cast<std::uint64_t>(schluessel)) return false;
-        if constexpr (Schluesselworte == 2)
-            if ((Laden(e[1]) ^ m) != static_cast<std::uint64_t>(schluessel >> 64)) return false;
-        return true;
+        // One test of both, which a branch each made slower.
+        std::uint64_t anders = (Laden(e[0]) ^ m ^ static_cast<std::uint64_t>(schluessel)) | ((d >> 24) ^ z_.generation);
+        if constexpr (Schluesselworte == 2) anders |= Laden(e[1]) ^ m ^ static_cast<std::uint64_t>(schluessel >> 64);
+        return anders == 0;
     }
 
     void Speichern(Wort schluessel, int n, int lo, int hi, int zug) {
@@ -347,15 +353,16 @@ private:
     // and the cancel flag, the deadline and the node budget are looked at.
     bool Abbrechen() {
         if ((++z_.knoten & 1023) != 0) return z_.abgebrochen;
-        const std::uint64_t alle = z_.alleKnoten->fetch_add(1024, std::memory_order_relaxed) + 1024;
+        const std::uint64_t alle = Mehr ? z_.alleKnoten->fetch_add(1024, std::memory_order_relaxed) + 1024 : z_.knoten;
         if (alle > z_.tabellenMaske / 2 && z_.tabellenMaske < z_.volleMaske)
             z_.tabellenMaske = z_.tabellenMaske * 2 + 1;
         if (z_.abbruch && z_.abbruch->load(std::memory_order_relaxed)) z_.abgebrochen = true;
-        if (z_.fertig->load(std::memory_order_relaxed)) z_.abgebrochen = true;
-        if (z_.unten && !z_.abgebrochen &&
-            (z_.probe < z_.unten->load(std::memory_order_relaxed) ||
-             z_.probe >= z_.oben->load(std::memory_order_relaxed)))
-            z_.abgebrochen = z_.veraltet = true;
+        if constexpr (Mehr) {
+            if (z_.fertig->load(std::memory_order_relaxed)) z_.abgebrochen = true;
+            if (!z_.abgebrochen && (z_.probe < z_.unten->load(std::memory_order_relaxed) ||
+                                    z_.probe >= z_.oben->load(std::memory_order_relaxed)))
+                z_.abgebrochen = z_.veraltet = true;
+        }
         if (z_.knotenGrenze && alle >= z_.knotenGrenze) z_.abgebrochen = true;
         if (z_.hatFrist && std::chrono::steady_clock::now() >= z_.frist) z_.abgebrochen = true;
         return z_.abgebrochen;
@@ -485,9 +492,11 @@ private:
         // subtrees are large.
         if (n < N - EtcLeer) {
             // On several threads, near the root: another thread's child last.
-            if (n < z_.teilenBis) {
-                Aufschieben(zuege, anzahl);
-                Markieren(schluessel, n);
+            if constexpr (Mehr) {
+                if (n < z_.teilenBis) {
+                    Aufschieben(zuege, anzahl);
+                    Markieren(schluessel, n);
+                }
             }
             for (int i = 0; i < anzahl; ++i) {
                 std::uint64_t d;
@@ -530,7 +539,7 @@ private:
             lo = hi = N_ + 1 - n;
             return;
         }
-        if (z_.unten) {
+        if constexpr (Mehr) {
             Teilen(eigene, maske, n, schwach, lo, hi);
             return;
         }
@@ -666,7 +675,7 @@ private:
     int n_ = 0;
 };
 
-template <class Wort, int FW, int FH>
+template <class Wort, int FW, int FH, bool Mehr>
 void Suche(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int& lo, int& hi) {
     // A helper keeps the entries of nodes near the end in a part of the
     // table of its own, from the top down, where the table has room: there
@@ -675,16 +684,19 @@ void Suche(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int&
     // subtrees are small, and shared they saved little.
     const std::uint64_t nah = z.nahMaske + 1, platz = static_cast<std::uint64_t>(z.helfer + 1) * nah;
     if (z.helfer && platz <= z.volleMaske + 1)
-        z.nahTabelle = z.tabelle + (z.volleMaske + 1 - platz + nah) * Kern<Wort, FW, FH>::Eintragsworte;
-    if (z.imGange) z.teilenBis = s.Steine() + (spalte >= 0) + TeilenSteine;
-    Kern<Wort, FW, FH> kern(s, z);
+        z.nahTabelle = z.tabelle + (z.volleMaske + 1 - platz + nah) * Kern<Wort, FW, FH, Mehr>::Eintragsworte;
+    z.teilenBis = s.Steine() + (spalte >= 0) + TeilenSteine;
+    Kern<Wort, FW, FH, Mehr> kern(s, z);
     kern.Rechne(spalte, schwach, lo, hi);
 }
 
-constexpr Kerne AlleKerne() {
-    return {&Suche<std::uint64_t, 7, 6>, &Suche<std::uint64_t, 7, 7>, &Suche<Wort128, 9, 8>,
-            &Suche<std::uint64_t, 0, 0>, &Suche<Wort128, 0, 0>};
+template <bool Mehr>
+constexpr Kernsatz Satz() {
+    return {&Suche<std::uint64_t, 7, 6, Mehr>, &Suche<std::uint64_t, 7, 7, Mehr>, &Suche<Wort128, 9, 8, Mehr>,
+            &Suche<std::uint64_t, 0, 0, Mehr>, &Suche<Wort128, 0, 0, Mehr>};
 }
+
+constexpr Kerne AlleKerne() { return {Satz<false>(), Satz<true>()}; }
 
 }  // namespace
 
