@@ -131,6 +131,17 @@ Stellung Zufaellig(std::mt19937& zufall, int spalten, int zeilen, bool oben, int
     return s;
 }
 
+// The position after these moves; it holds as many stones as moves when
+// all of them could be played.
+Stellung Gespielt(int spalten, int zeilen, bool oben, const char* zuege) {
+    Stellung s;
+    s.spalten = spalten;
+    s.zeilen = zeilen;
+    s.obenVerliert = oben;
+    s.ZuegeSpielen(zuege);
+    return s;
+}
+
 std::string Text(const Stellung& s) {
     std::string t = std::to_string(s.spalten) + "x" + std::to_string(s.zeilen) + (s.obenVerliert ? " oben" : "");
     for (int r = s.zeilen - 1; r >= 0; --r) {
@@ -317,11 +328,8 @@ TEST(Table, SharedAcrossBoardsAndRules) {
     Loeser loeser(std::size_t{4} << 20);
     for (int runde = 0; runde < 2; ++runde)
         for (const Fall& f : faelle) {
-            Stellung s;
-            s.spalten = f.spalten;
-            s.zeilen = f.zeilen;
-            s.obenVerliert = f.oben;
-            ASSERT_EQ(s.ZuegeSpielen(f.zuege), std::strlen(f.zuege));
+            const Stellung s = Gespielt(f.spalten, f.zeilen, f.oben, f.zuege);
+            ASSERT_EQ(static_cast<std::size_t>(s.Steine()), std::strlen(f.zuege));
             const Loesung l = loeser.Loese(s);
             EXPECT_EQ(l.punkte, f.punkte) << f.zuege;
             EXPECT_EQ(l.halbzuege, f.halbzuege) << f.zuege;
@@ -415,11 +423,8 @@ TEST(Threads, SameResultsAsOneThread) {
     };
     Loeser eins(std::size_t{16} << 20), vier(std::size_t{16} << 20, 4);
     for (const Fall& f : faelle) {
-        Stellung s;
-        s.spalten = f.spalten;
-        s.zeilen = f.zeilen;
-        s.obenVerliert = f.oben;
-        ASSERT_EQ(s.ZuegeSpielen(f.zuege), std::strlen(f.zuege));
+        const Stellung s = Gespielt(f.spalten, f.zeilen, f.oben, f.zuege);
+        ASSERT_EQ(static_cast<std::size_t>(s.Steine()), std::strlen(f.zuege));
         SCOPED_TRACE(Text(s) + (f.schwach ? "\nweak" : "") + "\ncolumn " + std::to_string(f.spalte + 1));
         for (const bool leeren : {true, false}) {
             if (leeren) {
