@@ -41,9 +41,9 @@ class Loesungsrechner : public QObject {
 public:
     // The table: 256 MiB, allocated on the thread with its first job (with
     // the solver's threads), so a program whose analysis window never opens
-    // does not hold it. Under
-    // ThreadSanitizer 16 MiB: its shadow of 256 MiB, written once when the
-    // table is cleared, is well over a gigabyte in every window test.
+    // does not hold it. Under ThreadSanitizer 16 MiB: its shadow of 256 MiB,
+    // written once when the table is cleared, is well over a gigabyte in
+    // every window test.
 #if defined(__SANITIZE_THREAD__)
     static constexpr std::size_t Tabellengroesse = std::size_t{16} << 20;
 #else
