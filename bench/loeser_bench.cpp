@@ -1,15 +1,20 @@
 // The exact solver on the public 7 x 6 sets: one thread, the table cleared
 // before every position, as the public figures are counted. One iteration
 // solves the whole set (or its first lines); us_per_position is the mean.
-// The first 100 lines of Test_L1_R3 and the empty board take minutes: they
-// run only with ZORVAN_LOESER_LANG=1 in the environment.
+// The first 100 lines of Test_L1_R3 and the empty board (also on 2, 4 and
+// 8 threads) take minutes: they run only with ZORVAN_LOESER_LANG=1 in the
+// environment. Loeser/CancelThreads is how soon a solve on 1 or 8 threads
+// returns after its cancel flag, all threads parked again.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "loeser.h"
@@ -58,6 +63,41 @@ void Satz(benchmark::State& state, const char* datei, int hoechstens) {
     state.counters["nodes_per_position"] = knoten / anzahl;
 }
 
+void Leer(benchmark::State& state) {
+    Loeser loeser(Loeser::StandardTabelle, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        loeser.TabelleLeeren();
+        benchmark::DoNotOptimize(loeser.Loese(Stellung{}));
+    }
+}
+
+// The empty board, the flag raised after 200 ms by another thread; the
+// time from the flag to the solve's return.
+void Abbrechen(benchmark::State& state) {
+    Loeser loeser(Loeser::StandardTabelle, static_cast<int>(state.range(0)));
+    std::atomic<bool> stopp{false};
+    loeser.Abbruch(&stopp);
+    double laengste = 0.0;
+    for (auto _ : state) {
+        stopp = false;
+        loeser.TabelleLeeren();
+        std::atomic<std::chrono::steady_clock::time_point::rep> gesetzt{0};
+        std::thread ausloeser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gesetzt = std::chrono::steady_clock::now().time_since_epoch().count();
+            stopp = true;
+        });
+        benchmark::DoNotOptimize(loeser.Loese(Stellung{}));
+        const auto zurueck = std::chrono::steady_clock::now().time_since_epoch().count();
+        ausloeser.join();
+        const double sekunden =
+            std::chrono::duration<double>(std::chrono::steady_clock::duration(zurueck - gesetzt.load())).count();
+        laengste = std::max(laengste, sekunden);
+        state.SetIterationTime(sekunden);
+    }
+    state.counters["longest_ms"] = laengste * 1e3;
+}
+
 const bool lang = [] {
     const char* wert = std::getenv("ZORVAN_LOESER_LANG");
     return wert && std::string(wert) == "1";
@@ -76,7 +116,20 @@ const int angemeldet = [] {
     if (lang) {
         Anmelden("Loeser/Test_L1_R3_first100", "Test_L1_R3", 100);
         Anmelden("Loeser/EmptyBoard", nullptr, 1);
+        benchmark::RegisterBenchmark("Loeser/EmptyBoard/threads", Leer)
+            ->Arg(1)
+            ->Arg(2)
+            ->Arg(4)
+            ->Arg(8)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     }
+    benchmark::RegisterBenchmark("Loeser/CancelThreads", Abbrechen)
+        ->Arg(1)
+        ->Arg(8)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

@@ -171,7 +171,7 @@ int Solve(const Optionen& o) {
     }
 
     const std::size_t megabytes = o.tabelleMb ? static_cast<std::size_t>(*o.tabelleMb) : 64;
-    loeser::Loeser loeser(megabytes << 20);
+    loeser::Loeser loeser(megabytes << 20, o.threads);
     loeser.Abbruch(&gestoppt);
     loeser::Buch buch;
     if (o.buch) {

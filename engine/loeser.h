@@ -2,6 +2,8 @@
 // It stands beside the game's engine and shares nothing with it: its own
 // bitboards (one word of 64 bits, or 128 bits for boards that need them),
 // its own transposition table, allocated once when the solver is made.
+// It may search on several threads over that one table, made with it and
+// parked between solves.
 #pragma once
 
 #include <atomic>
@@ -68,9 +70,12 @@ class Loeser {
 public:
     // The table: 64 MiB unless told otherwise (rounded up to whole 2 MiB
     // pages), of which the largest power of two of entries that fits is
-    // used. It is allocated here and never again.
+    // used. It is allocated here and never again. With faeden > 1 every
+    // solve searches on that many threads (the caller's and faeden - 1
+    // made here), all over this table; the result is the same as on one.
     static constexpr std::size_t StandardTabelle = std::size_t{64} << 20;
-    explicit Loeser(std::size_t tabellenBytes = StandardTabelle);
+    explicit Loeser(std::size_t tabellenBytes = StandardTabelle, int faeden = 1);
+    // Waits for the helper threads to end (they are parked between solves).
     ~Loeser();
     Loeser(const Loeser&) = delete;
     Loeser& operator=(const Loeser&) = delete;
@@ -79,11 +84,12 @@ public:
     // wiped once in four billion clears).
     void TabelleLeeren();
 
-    // Looked at every 1024 nodes: a set flag stops the solve well within a
-    // millisecond (its bounds so far are returned). nullptr for none.
+    // Looked at every 1024 nodes by every thread: a set flag stops the
+    // solve well within a millisecond (its bounds so far are returned).
+    // nullptr for none.
     void Abbruch(const std::atomic<bool>* flag) { abbruch_ = flag; }
     // Gives up at this point in time, and after about this many nodes (0:
-    // no limit) per call of Loese or Zugwert.
+    // no limit; of all threads together) per call of Loese or Zugwert.
     void Frist(std::chrono::steady_clock::time_point t) {
         frist_ = t;
         hatFrist_ = true;
@@ -108,6 +114,16 @@ private:
     template <class Wort, int FW, int FH>
     Loesung Rechne(const Stellung& s, int spalte, bool schwach);
 
+    int faeden_ = 1;
+    // Written by every thread of a solve, on a line apart from the rest:
+    // their nodes, the flag that stops them, the interval of the score they
+    // narrow and each one's probe in it.
+    alignas(64) std::atomic<std::uint64_t> alleKnoten_{0};
+    std::atomic<bool> fertig_{false};
+    std::atomic<int> unten_{0}, oben_{0};
+    std::unique_ptr<std::atomic<int>[]> proben_;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> imGange_;
+
     struct Freigabe {
         void operator()(std::uint64_t* p) const;
     };
@@ -122,6 +138,11 @@ private:
     bool hatFrist_ = false;
     std::uint64_t knotenGrenze_ = 0;
     const Buch* buch_ = nullptr;
+
+    // The parked threads (loeser.cpp); the last member, so that they end
+    // before anything they use is gone.
+    struct Helfer;
+    std::unique_ptr<Helfer> helfer_;
 };
 
 }  // namespace zorvan::loeser

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 
@@ -25,6 +26,7 @@ __extension__ typedef unsigned __int128 Wort128;
 // half of it, rounded toward zero, and E tells the half-moves to the end.
 struct Loeser::Zustand {
     std::uint64_t* tabelle = nullptr;
+    std::uint64_t* nahTabelle = nullptr;
     // The part of the table in use: a small solve keeps its entries close
     // together, in the processor's caches; the part doubles as the nodes
     // grow, and an entry stays where it was for half of the keys.
@@ -34,8 +36,37 @@ struct Loeser::Zustand {
     bool hatFrist = false;
     std::chrono::steady_clock::time_point frist{};
     std::uint64_t knotenGrenze = 0;
-    std::uint64_t knoten = 0;
+    std::uint64_t knoten = 0;  // this thread's
     bool abgebrochen = false;
+    // What the threads of one solve share: their nodes together, which the
+    // part of the table in use and the node budget follow, so that every
+    // thread finds an entry where another put it; and the flag that stops
+    // the others once one of them has the result.
+    std::atomic<std::uint64_t>* alleKnoten = nullptr;
+    const std::atomic<bool>* fertig = nullptr;
+    // 0 for the calling thread, 1.. for the helpers.
+    int helfer = 0;
+    // With several threads: the interval of the root's score they narrow
+    // together, each thread's probe (the search window's lower end;
+    // KeineProbe: none) and this thread's, and whether it stopped only
+    // because that probe is decided.
+    std::atomic<int>*unten = nullptr, *oben = nullptr;
+    std::atomic<int>* proben = nullptr;
+    int faeden = 1;
+    int probe = 0;
+    bool veraltet = false;
+    // The nodes of fewer stones than teilenBis, at most Marken below the
+    // root, mark themselves in imGange while their moves are searched
+    // (Aufschieben); marken the thread's, by depth below the root.
+    static constexpr int Marken = 16;
+    std::atomic<std::uint64_t>* imGange = nullptr;
+    std::uint64_t imGangeMaske = 0;
+    int teilenBis = 0;
+    struct Marke {
+        std::atomic<std::uint64_t>* platz;
+        std::uint64_t wert;
+    } marken[Marken] = {};
+    int markiert = 0;
     // The book, and the most stones of a position it holds (-1: none).
     const Buch* buch = nullptr;
     int buchTiefe = -1;
@@ -45,8 +76,14 @@ struct Loeser::Zustand {
 // (spalte < 0) or of the side to move playing spalte, in fine scores; lo..hi
 // what was proved.
 using Kernsuche = void (*)(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int& lo, int& hi);
-struct Kerne {
+struct Kernsatz {
     Kernsuche k7x6, k7x7, k9x8, k64, k128;
+};
+// Each built twice: for one thread alone, and for several, whose work
+// (the marks, the probes given up, the parts of the table of the helpers)
+// the one thread does not pay for.
+struct Kerne {
+    Kernsatz allein, mehr;
 };
 extern const Kerne KerneOhnePopcnt;  // loeser.cpp
 extern const Kerne KerneMitPopcnt;   // loeserpopcnt.cpp
@@ -68,6 +105,11 @@ inline int Bits(Wort128 w) {
 // every 255 clears, which on a set of short solves took three times as
 // long as the solves.
 constexpr int UnbekanntUnten = -127, UnbekanntOben = 127;
+constexpr int KeineProbe = -1000;
+// How many stones below the root the threads mark the nodes they search
+// (Aufschieben); measured on 7x6 positions of 2 stones, 8 threads: 4 and
+// 8 took 1.3 to 1.5 times as long as 12 to 20, 26 longer again.
+constexpr int TeilenSteine = Loeser::Zustand::Marken;
 constexpr std::uint8_t KeinZug = 0xff;
 // How many empty cells a node needs to look up its children's entries first;
 // with fewer, down to EtcBreitLeer, a node of at least EtcBreitZuege moves
@@ -93,8 +135,8 @@ constexpr int SpiegelLeer = 16;
 constexpr std::uint64_t NahEintraege = std::uint64_t{1} << 17;
 
 // FW x FH: a board size compiled specially, its shifts and loops fixed;
-// 0 x 0 takes the size from the position.
-template <class Wort, int FW, int FH>
+// 0 x 0 takes the size from the position. Mehr: one of several threads.
+template <class Wort, int FW, int FH, bool Mehr>
 class Kern {
 public:
     static constexpr int Schluesselworte = sizeof(Wort) / 8;
@@ -216,39 +258,118 @@ private:
         return (h ^ (h >> 32)) & (n >= Breite() * Hoehe() - NahLeer ? z_.nahMaske : z_.tabellenMaske);
     }
 
-    std::uint64_t* Eintrag(Wort schluessel, int n) const { return z_.tabelle + Index(schluessel, n) * Eintragsworte; }
+    std::uint64_t* Eintrag(Wort schluessel, int n) const {
+        const std::uint64_t i = Index(schluessel, n);
+        if constexpr (!Mehr) return z_.tabelle + i * Eintragsworte;
+        return (n >= Breite() * Hoehe() - NahLeer ? z_.nahTabelle : z_.tabelle) + i * Eintragsworte;
+    }
 
-    bool Gleich(const std::uint64_t* e, Wort schluessel) const {
-        if (e[0] != static_cast<std::uint64_t>(schluessel)) return false;
-        if constexpr (Schluesselworte == 2)
-            if (e[1] != static_cast<std::uint64_t>(schluessel >> 64)) return false;
-        return static_cast<std::uint32_t>(e[Schluesselworte] >> 24) == z_.generation;
+    // Several threads read and write the table without a lock, each word on
+    // its own (relaxed atomics: plain moves on x86), so an entry may be
+    // read half before and half after another thread's write. A key word
+    // therefore holds the key XOR a mix of the data word: words of two
+    // writes give a key that is not the reader's, but for a chance of the
+    // order of 2^-64. (The data itself XORed in would leave more: two
+    // entries written in one solve differ in their low 24 bits only, and so
+    // may keys that share a place. Shifts and XORs around the
+    // multiplication cost the search on one thread 1.5 % more instructions.)
+    static std::uint64_t Mischung(std::uint64_t d) { return d * 0xbf58476d1ce4e5b9ULL; }
+    static std::uint64_t Laden(const std::uint64_t& w) {
+        return std::atomic_ref<const std::uint64_t>(w).load(std::memory_order_relaxed);
+    }
+    static void Ablegen(std::uint64_t& w, std::uint64_t wert) {
+        std::atomic_ref<std::uint64_t>(w).store(wert, std::memory_order_relaxed);
+    }
+
+    // Whether e holds this key's entry of this solve; d its data word: the
+    // lower bound (bits 0..7), the upper (8..15) and the best move (16..23).
+    bool Lesen(const std::uint64_t* e, Wort schluessel, std::uint64_t& d) const {
+        d = Laden(e[Schluesselworte]);
+        const std::uint64_t m = Mischung(d);
+        // One test of both, which a branch each made slower.
+        std::uint64_t anders = (Laden(e[0]) ^ m ^ static_cast<std::uint64_t>(schluessel)) | ((d >> 24) ^ z_.generation);
+        if constexpr (Schluesselworte == 2) anders |= Laden(e[1]) ^ m ^ static_cast<std::uint64_t>(schluessel >> 64);
+        return anders == 0;
     }
 
     void Speichern(Wort schluessel, int n, int lo, int hi, int zug) {
         std::uint64_t* e = Eintrag(schluessel, n);
-        if (Gleich(e, schluessel)) {
-            const std::uint64_t d = e[Schluesselworte];
+        if (std::uint64_t d; Lesen(e, schluessel, d)) {
             lo = std::max(lo, static_cast<int>(static_cast<std::int8_t>(d & 0xff)));
             hi = std::min(hi, static_cast<int>(static_cast<std::int8_t>((d >> 8) & 0xff)));
             if (zug == KeinZug) zug = static_cast<int>((d >> 16) & 0xff);
         }
-        e[0] = static_cast<std::uint64_t>(schluessel);
-        if constexpr (Schluesselworte == 2) e[1] = static_cast<std::uint64_t>(schluessel >> 64);
-        e[Schluesselworte] = static_cast<std::uint64_t>(static_cast<std::uint8_t>(lo)) |
-                             static_cast<std::uint64_t>(static_cast<std::uint8_t>(hi)) << 8 |
-                             static_cast<std::uint64_t>(zug & 0xff) << 16 |
-                             static_cast<std::uint64_t>(z_.generation) << 24;
+        const std::uint64_t d = static_cast<std::uint64_t>(static_cast<std::uint8_t>(lo)) |
+                                static_cast<std::uint64_t>(static_cast<std::uint8_t>(hi)) << 8 |
+                                static_cast<std::uint64_t>(zug & 0xff) << 16 |
+                                static_cast<std::uint64_t>(z_.generation) << 24;
+        const std::uint64_t m = Mischung(d);
+        Ablegen(e[0], static_cast<std::uint64_t>(schluessel) ^ m);
+        if constexpr (Schluesselworte == 2) Ablegen(e[1], static_cast<std::uint64_t>(schluessel >> 64) ^ m);
+        Ablegen(e[Schluesselworte], d);
+    }
+
+    // Near the root on several threads: a thread that finds a child in
+    // another thread's search takes the others first, so that the threads
+    // spread over the siblings rather than all search the same one. A
+    // thread's marks are the nodes on its path: marking a node takes back
+    // its marks at that depth and deeper, whose searches are over. (Taking
+    // each back as its node returns cost the search on one thread, which
+    // marks nothing, a hundredth of its time, for the flag it kept.)
+    std::atomic<std::uint64_t>& Platz(Wort schluessel, std::uint64_t& marke) const {
+        std::uint64_t h = static_cast<std::uint64_t>(schluessel) * 0xd6e8feb86659fd93ULL;
+        if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0x9e3779b97f4a7c15ULL;
+        marke = (h ^ (h >> 29)) | 1;
+        return z_.imGange[(marke >> 7) & z_.imGangeMaske];
+    }
+    // Out of line, as Aufschieben: inlined, they cost the search on one
+    // thread, which never calls them, its registers.
+    __attribute__((noinline)) void Markieren(Wort schluessel, int n) {
+        const int tiefe = n - (z_.teilenBis - Loeser::Zustand::Marken);
+        // A node with one move left marks nothing: its depth may be empty.
+        for (int k = tiefe; k < z_.markiert; ++k) {
+            Loeser::Zustand::Marke& m = z_.marken[k];
+            if (m.platz && m.platz->load(std::memory_order_relaxed) == m.wert)
+                m.platz->store(0, std::memory_order_relaxed);
+            m.platz = nullptr;
+        }
+        std::uint64_t marke;
+        std::atomic<std::uint64_t>& platz = Platz(schluessel, marke);
+        platz.store(marke, std::memory_order_relaxed);
+        z_.marken[tiefe] = {&platz, marke};
+        z_.markiert = tiefe + 1;
+    }
+    // The first move stays first; of the others, those in another thread's
+    // search go last.
+    template <class Zug>
+    __attribute__((noinline)) void Aufschieben(Zug* zuege, int anzahl) const {
+        Zug spaeter[MaxSpalten];
+        int frei = 1, belegt = 0;
+        for (int i = 1; i < anzahl; ++i) {
+            std::uint64_t marke;
+            if (Platz(zuege[i].schluessel, marke).load(std::memory_order_relaxed) == marke)
+                spaeter[belegt++] = zuege[i];
+            else
+                zuege[frei++] = zuege[i];
+        }
+        std::copy(spaeter, spaeter + belegt, zuege + frei);
     }
 
     // Every 1024 nodes: the part of the table in use grows with the nodes,
     // and the cancel flag, the deadline and the node budget are looked at.
     bool Abbrechen() {
         if ((++z_.knoten & 1023) != 0) return z_.abgebrochen;
-        if (z_.knoten > z_.tabellenMaske / 2 && z_.tabellenMaske < z_.volleMaske)
+        const std::uint64_t alle = Mehr ? z_.alleKnoten->fetch_add(1024, std::memory_order_relaxed) + 1024 : z_.knoten;
+        if (alle > z_.tabellenMaske / 2 && z_.tabellenMaske < z_.volleMaske)
             z_.tabellenMaske = z_.tabellenMaske * 2 + 1;
         if (z_.abbruch && z_.abbruch->load(std::memory_order_relaxed)) z_.abgebrochen = true;
-        if (z_.knotenGrenze && z_.knoten >= z_.knotenGrenze) z_.abgebrochen = true;
+        if constexpr (Mehr) {
+            if (z_.fertig->load(std::memory_order_relaxed)) z_.abgebrochen = true;
+            if (!z_.abgebrochen && (z_.probe < z_.unten->load(std::memory_order_relaxed) ||
+                                    z_.probe >= z_.oben->load(std::memory_order_relaxed)))
+                z_.abgebrochen = z_.veraltet = true;
+        }
+        if (z_.knotenGrenze && alle >= z_.knotenGrenze) z_.abgebrochen = true;
         if (z_.hatFrist && std::chrono::steady_clock::now() >= z_.frist) z_.abgebrochen = true;
         return z_.abgebrochen;
     }
@@ -329,9 +450,7 @@ private:
         const bool spiegel = schluessel != roh;
         int ttZug = KeinZug;
         {
-            const std::uint64_t* e = Eintrag(schluessel, n);
-            if (Gleich(e, schluessel)) {
-                const std::uint64_t d = e[Schluesselworte];
+            if (std::uint64_t d; Lesen(Eintrag(schluessel, n), schluessel, d)) {
                 const int lo = static_cast<std::int8_t>(d & 0xff);
                 const int hi = static_cast<std::int8_t>((d >> 8) & 0xff);
                 if (lo > alpha) {
@@ -379,20 +498,28 @@ private:
             zuege[i] = {bit, kind, c, wert};
         }
 
+        // On several threads, near the root: another thread's child last.
+        if constexpr (Mehr) {
+            if (n < N - EtcLeer && n < z_.teilenBis) {
+                Aufschieben(zuege, anzahl);
+                Markieren(schluessel, n);
+            }
+        }
         // A child whose stored upper bound already refutes it for the
         // opponent cuts off without a search; worth its reads only where the
         // subtrees are large.
-        if (n < N - EtcLeer || (n < N - EtcBreitLeer && anzahl >= EtcBreitZuege))
+        if (n < N - EtcLeer || (n < N - EtcBreitLeer && anzahl >= EtcBreitZuege)) {
             for (int i = 0; i < anzahl; ++i) {
-                const std::uint64_t* e = Eintrag(zuege[i].schluessel, n + 1);
-                if (!Gleich(e, zuege[i].schluessel)) continue;
-                const int wert = -static_cast<int>(static_cast<std::int8_t>((e[Schluesselworte] >> 8) & 0xff));
+                std::uint64_t d;
+                if (!Lesen(Eintrag(zuege[i].schluessel, n + 1), zuege[i].schluessel, d)) continue;
+                const int wert = -static_cast<int>(static_cast<std::int8_t>((d >> 8) & 0xff));
                 if (wert >= beta) {
                     const int spalte = spiegel ? W - 1 - zuege[i].spalte : zuege[i].spalte;
                     Speichern(schluessel, n, wert, UnbekanntOben, spalte);
                     return wert;
                 }
             }
+        }
 
         const int alpha0 = alpha;
         int best = -1000, bestZug = KeinZug;
@@ -421,6 +548,10 @@ private:
     void Bewerte(Wort eigene, Wort maske, int n, bool schwach, int& lo, int& hi) {
         if (Gewinnfelder(eigene, maske) & Moeglich(maske)) {
             lo = hi = N_ + 1 - n;
+            return;
+        }
+        if constexpr (Mehr) {
+            Teilen(eigene, maske, n, schwach, lo, hi);
             return;
         }
         if (schwach) {
@@ -464,6 +595,92 @@ private:
         }
     }
 
+    // The search window's lower end of the next probe in lo..hi: the
+    // first thread narrows as one thread alone does (Bewerte); a helper
+    // takes the value nearest the draw that the fewest other threads are
+    // probing, so that the probes one thread makes one after the other
+    // run side by side, near the draw, where they cost most, first.
+    int Probe(int lo, int hi, int n, bool schwach) const {
+        if (z_.helfer == 0) {
+            if (schwach) return lo <= 0 && 0 < hi ? 0 : -1;
+            int med = lo + (hi - lo) / 2;
+            if (med <= 0 && lo / 2 < med)
+                med = lo / 2;
+            else if (med >= 0 && hi / 2 > med)
+                med = hi / 2;
+            return med;
+        }
+        int beste = lo, wenigste = 1 << 30;
+        for (int d = 0; d < 2 * (hi - lo) + 2; ++d) {
+            const int m = d % 2 ? -(d + 1) / 2 : d / 2;  // 0, -1, 1, -2, ...
+            if (m < lo || m >= hi || !Erreichbar(m + 1, n, schwach)) continue;
+            int andere = 0;
+            for (int k = 0; k < z_.faeden; ++k)
+                if (k != z_.helfer && z_.proben[k].load(std::memory_order_relaxed) == m) ++andere;
+            if (andere < wenigste) {
+                beste = m;
+                wenigste = andere;
+                if (andere == 0) break;
+            }
+        }
+        return beste;
+    }
+
+    // On several threads: all of them narrow the one interval z_.unten ..
+    // z_.oben of the root's score, each by probes of its own (Probe); a
+    // probe that another thread's result has made needless is given up.
+    // A weak solve narrows -1..1, the sign.
+    void Teilen(Wort eigene, Wort maske, int n, bool schwach, int& lo, int& hi) {
+        lo = schwach ? -1 : -(N_ + 1 - n);
+        hi = schwach ? 1 : N_ - n;
+        Hoechstens(*z_.oben, hi);
+        Mindestens(*z_.unten, lo);
+        std::atomic<int>& meine = z_.proben[z_.helfer];
+        for (;;) {
+            lo = z_.unten->load(std::memory_order_relaxed);
+            hi = z_.oben->load(std::memory_order_relaxed);
+            if (lo >= hi) break;
+            const int m = Probe(lo, hi, n, schwach);
+            z_.probe = m;
+            meine.store(m, std::memory_order_relaxed);
+            const int r = Negamax(eigene, maske, n, m, m + 1);
+            if (z_.abgebrochen) {
+                if (!z_.veraltet) break;
+                z_.abgebrochen = z_.veraltet = false;
+                continue;
+            }
+            if (r <= m) {
+                // Draws do not exist under the top-row rule.
+                Hoechstens(*z_.oben, schwach ? (oben_ && m == 0 ? -1 : m) : std::max(r, lo));
+            } else {
+                Mindestens(*z_.unten, schwach ? (oben_ && m == -1 ? 1 : m + 1) : std::min(r, hi));
+            }
+        }
+        meine.store(KeineProbe, std::memory_order_relaxed);
+        lo = z_.unten->load(std::memory_order_relaxed);
+        hi = z_.oben->load(std::memory_order_relaxed);
+    }
+    // Whether the root of n stones may be worth v: a win of the side to
+    // move is decided by one of its own stones, a loss by one of the
+    // opponent's, so their fine scores have a parity each; under the
+    // top-row rule either side's stone may decide, and nothing is a draw.
+    // Probes whose next possible value above is the same ask the same.
+    bool Erreichbar(int v, int n, bool schwach) const {
+        if (schwach || (v == 0 && !oben_)) return true;
+        if (oben_) return v != 0;
+        return v > 0 ? (v - (N_ + 1 - n)) % 2 == 0 : (-v - (N_ + 2 - n)) % 2 == 0;
+    }
+    static void Hoechstens(std::atomic<int>& a, int wert) {
+        int alt = a.load(std::memory_order_relaxed);
+        while (wert < alt && !a.compare_exchange_weak(alt, wert, std::memory_order_relaxed)) {
+        }
+    }
+    static void Mindestens(std::atomic<int>& a, int wert) {
+        int alt = a.load(std::memory_order_relaxed);
+        while (wert > alt && !a.compare_exchange_weak(alt, wert, std::memory_order_relaxed)) {
+        }
+    }
+
     Loeser::Zustand& z_;
     int W_ = 0, H_ = 0, H1_ = 0, N_ = 0;
     bool oben_ = false;
@@ -474,16 +691,28 @@ private:
     int n_ = 0;
 };
 
-template <class Wort, int FW, int FH>
+template <class Wort, int FW, int FH, bool Mehr>
 void Suche(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int& lo, int& hi) {
-    Kern<Wort, FW, FH> kern(s, z);
+    // A helper keeps the entries of nodes near the end in a part of the
+    // table of its own, from the top down, where the table has room: there
+    // the threads wrote and read the same few cache lines all the time, and
+    // every thread searched at about two thirds of its speed alone; those
+    // subtrees are small, and shared they saved little.
+    const std::uint64_t nah = z.nahMaske + 1, platz = static_cast<std::uint64_t>(z.helfer + 1) * nah;
+    if (z.helfer && platz <= z.volleMaske + 1)
+        z.nahTabelle = z.tabelle + (z.volleMaske + 1 - platz + nah) * Kern<Wort, FW, FH, Mehr>::Eintragsworte;
+    z.teilenBis = s.Steine() + (spalte >= 0) + TeilenSteine;
+    Kern<Wort, FW, FH, Mehr> kern(s, z);
     kern.Rechne(spalte, schwach, lo, hi);
 }
 
-constexpr Kerne AlleKerne() {
-    return {&Suche<std::uint64_t, 7, 6>, &Suche<std::uint64_t, 7, 7>, &Suche<Wort128, 9, 8>,
-            &Suche<std::uint64_t, 0, 0>, &Suche<Wort128, 0, 0>};
+template <bool Mehr>
+constexpr Kernsatz Satz() {
+    return {&Suche<std::uint64_t, 7, 6, Mehr>, &Suche<std::uint64_t, 7, 7, Mehr>, &Suche<Wort128, 9, 8, Mehr>,
+            &Suche<std::uint64_t, 0, 0, Mehr>, &Suche<Wort128, 0, 0, Mehr>};
 }
+
+constexpr Kerne AlleKerne() { return {Satz<false>(), Satz<true>()}; }
 
 }  // namespace
 

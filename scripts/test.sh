@@ -17,9 +17,10 @@ cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
 # ThreadSanitizer: the window tests that run the worker threads of the move
-# values and of perfect play, kolm32 on a virtual display, and the
+# values and of perfect play, the solver's tests on several threads over
+# one table, kolm32 on a virtual display, and the
 # deliberate race that must still be reported. Qt and the X libraries are not instrumented; the
 # suppressions built into these programs say what of them is left out.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_TSAN=ON -DZORVAN_BENCH=OFF
-cmake --build build-tsan -j"$jobs" --target ui_tests32 kolm32 sanitizer_wettlauf
-(cd build-tsan && ctest --output-on-failure -j"$jobs" -R '^(ui32\.(MoveValues|PerfectPlay)|desktop\.kolm32$|sanitizer\.)')
+cmake --build build-tsan -j"$jobs" --target ui_tests32 kolm32 sanitizer_wettlauf loeser_tests
+(cd build-tsan && ctest --output-on-failure -j"$jobs" -R '^(ui32\.(MoveValues|PerfectPlay)|desktop\.kolm32$|sanitizer\.|loeser\.Threads\.)')

@@ -63,7 +63,9 @@ void Loesungsrechner::Abholen() {
 
 void Loesungsrechner::Rechnen(const Loesungsauftrag& a, const Faden::Melder& melden) {
     if (!loeser_) {
-        loeser_ = std::make_unique<loeser::Loeser>(tabellenBytes_);
+        // All cores but one, for the window and the game, as the move values
+        // take them; the threads share the one table.
+        loeser_ = std::make_unique<loeser::Loeser>(tabellenBytes_, Zugwertrechner::Standardhelfer());
         loeser_->Abbruch(&faden_.Stopp());
         loeser_->BuchNutzen(buch_);
     }

@@ -1,5 +1,6 @@
 // The section "Perfektes Spiel" of the analysis window computes on a thread
-// of its own (arbeitsfaden.h), with an exact solver and table of its own:
+// of its own (arbeitsfaden.h), with an exact solver and table of its own
+// (the solver searches on all cores but one, its threads over that table):
 // the game's engine is never touched from there, and the window never waits
 // for it. A job is a position; first every column's result is proved as
 // win, draw or loss (a weak solve, cheap), then the columns won or lost
@@ -38,10 +39,11 @@ struct Loesungsauftrag {
 class Loesungsrechner : public QObject {
     Q_OBJECT
 public:
-    // The table: 256 MiB, allocated on the thread with its first job, so a
-    // program whose analysis window never opens does not hold it. Under
-    // ThreadSanitizer 16 MiB: its shadow of 256 MiB, written once when the
-    // table is cleared, is well over a gigabyte in every window test.
+    // The table: 256 MiB, allocated on the thread with its first job (with
+    // the solver's threads), so a program whose analysis window never opens
+    // does not hold it. Under ThreadSanitizer 16 MiB: its shadow of 256 MiB,
+    // written once when the table is cleared, is well over a gigabyte in
+    // every window test.
 #if defined(__SANITIZE_THREAD__)
     static constexpr std::size_t Tabellengroesse = std::size_t{16} << 20;
 #else

@@ -110,13 +110,15 @@ TEST(SolveVerbose, AddsNodesAndTime) {
 // The empty 9 x 8 board is far beyond a few milliseconds: the bounds it
 // proved, and still exit status 0.
 TEST(SolveBudget, GivesBounds) {
-    const Lauf lauf = Starte(Woerter("solve --size 9x8 --budget-ms 50"));
-    EXPECT_EQ(lauf.status, 0);
-    int unten = 0, oben = 0;
-    ASSERT_EQ(std::sscanf(lauf.aus.c_str(), "result=unknown score>=%d score<=%d", &unten, &oben), 2) << lauf.aus;
-    EXPECT_LE(unten, oben);
-    EXPECT_GE(unten, -37);
-    EXPECT_LE(oben, 37);
+    for (const char* befehl : {"solve --size 9x8 --budget-ms 50", "solve --size 9x8 --budget-ms 50 --threads 4"}) {
+        const Lauf lauf = Starte(Woerter(befehl));
+        EXPECT_EQ(lauf.status, 0) << befehl;
+        int unten = 0, oben = 0;
+        ASSERT_EQ(std::sscanf(lauf.aus.c_str(), "result=unknown score>=%d score<=%d", &unten, &oben), 2) << lauf.aus;
+        EXPECT_LE(unten, oben);
+        EXPECT_GE(unten, -37);
+        EXPECT_LE(oben, 37);
+    }
 }
 
 TEST(SolveBudget, ColumnsWithoutBest) {
@@ -143,6 +145,37 @@ TEST(SolveBatch, PublicPositions) {
     }
 }
 
+// --threads: the lines of one thread, for a position, its columns, weak,
+// and a batch of the public positions that take longer.
+TEST(SolveThreads, SameLinesAsOneThread) {
+    for (const std::string befehl :
+         {"solve --moves 2416615552", "solve --columns --moves 2416615552", "solve --weak --oben --moves 44444"}) {
+        SCOPED_TRACE(befehl);
+        const Lauf eins = Starte(Woerter(befehl));
+        const Lauf vier = Starte(Woerter(befehl + " --threads 4"));
+        ASSERT_EQ(eins.status, 0);
+        EXPECT_EQ(vier.status, 0) << vier.fehler;
+        EXPECT_EQ(vier.aus, eins.aus);
+    }
+    const std::string pfad = testing::TempDir() + "solve_threads.txt";
+    std::string erwartet;
+    {
+        std::ifstream ein(std::string(ZORVAN_DATA_DIR) + "/solver/7x6/Test_L1_R2");
+        std::ofstream aus(pfad);
+        std::string zeile;
+        for (int k = 0; k < 8 && std::getline(ein, zeile); ++k) {
+            aus << zeile << "\n";
+            erwartet += zeile + "\n";
+        }
+    }
+    Steuerung steuerung;
+    steuerung.eingabe = pfad.c_str();
+    const Lauf lauf = Starte(Woerter("solve --batch --threads 4"), steuerung);
+    EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+    EXPECT_EQ(lauf.aus, erwartet);
+    std::remove(pfad.c_str());
+}
+
 // A bad line stops the batch with the line's number, after the lines
 // before it.
 TEST(SolveBatch, BadLine) {
@@ -162,11 +195,13 @@ TEST(SolveBatch, BadLine) {
 }
 
 TEST(SolveCtrlC, Stops) {
-    const Lauf lauf = Starte(Woerter("solve --size 9x8"), {false, "", 300});
-    ASSERT_EQ(lauf.problem, "");
-    EXPECT_EQ(lauf.status, 130);
-    EXPECT_EQ(lauf.fehler, "zorvan-cli: solve: stopped by Ctrl+C\n");
-    EXPECT_EQ(lauf.aus, "");
+    for (const char* befehl : {"solve --size 9x8", "solve --size 9x8 --threads 4"}) {
+        const Lauf lauf = Starte(Woerter(befehl), {false, "", 300});
+        ASSERT_EQ(lauf.problem, "") << befehl;
+        EXPECT_EQ(lauf.status, 130) << befehl;
+        EXPECT_EQ(lauf.fehler, "zorvan-cli: solve: stopped by Ctrl+C\n") << befehl;
+        EXPECT_EQ(lauf.aus, "") << befehl;
+    }
 }
 
 struct Falsch {

@@ -131,6 +131,17 @@ Stellung Zufaellig(std::mt19937& zufall, int spalten, int zeilen, bool oben, int
     return s;
 }
 
+// The position after these moves; it holds as many stones as moves when
+// all of them could be played.
+Stellung Gespielt(int spalten, int zeilen, bool oben, const char* zuege) {
+    Stellung s;
+    s.spalten = spalten;
+    s.zeilen = zeilen;
+    s.obenVerliert = oben;
+    s.ZuegeSpielen(zuege);
+    return s;
+}
+
 std::string Text(const Stellung& s) {
     std::string t = std::to_string(s.spalten) + "x" + std::to_string(s.zeilen) + (s.obenVerliert ? " oben" : "");
     for (int r = s.zeilen - 1; r >= 0; --r) {
@@ -317,11 +328,8 @@ TEST(Table, SharedAcrossBoardsAndRules) {
     Loeser loeser(std::size_t{4} << 20);
     for (int runde = 0; runde < 2; ++runde)
         for (const Fall& f : faelle) {
-            Stellung s;
-            s.spalten = f.spalten;
-            s.zeilen = f.zeilen;
-            s.obenVerliert = f.oben;
-            ASSERT_EQ(s.ZuegeSpielen(f.zuege), std::strlen(f.zuege));
+            const Stellung s = Gespielt(f.spalten, f.zeilen, f.oben, f.zuege);
+            ASSERT_EQ(static_cast<std::size_t>(s.Steine()), std::strlen(f.zuege));
             const Loesung l = loeser.Loese(s);
             EXPECT_EQ(l.punkte, f.punkte) << f.zuege;
             EXPECT_EQ(l.halbzuege, f.halbzuege) << f.zuege;
@@ -386,6 +394,108 @@ TEST(Limits, BudgetAndCancelKeepSoundBounds) {
     EXPECT_TRUE(l.exakt);
     EXPECT_EQ(l.punkte, 18);
     EXPECT_EQ(l.halbzuege, 3);
+}
+
+// --- Several threads ---
+
+// The threads share the table and split the work, never the answer: scores,
+// plies and bounds as on one thread, on one word and two, with the top-row
+// rule, weak, and for a column. Every case takes one thread past the
+// 131 072 nodes a solve on several threads first searches alone.
+TEST(Threads, SameResultsAsOneThread) {
+    struct Fall {
+        int spalten, zeilen;
+        bool oben;
+        const char* zuege;
+        int spalte;  // -1: the position
+        bool schwach;
+    };
+    const Fall faelle[] = {
+        {7, 6, false, "2416615552", -1, false},
+        {7, 6, false, "23156612526", -1, false},
+        {7, 6, false, "2416615552", 3, false},
+        {7, 6, false, "2416615552", -1, true},
+        {7, 6, true, "44444", -1, false},
+        {7, 6, true, "44444", -1, true},
+        {7, 6, true, "44444", 2, false},
+        {9, 8, false, "2114418777245625617234211883948943", -1, false},
+        {9, 8, false, "4224969799515962921372897913284", -1, true},
+    };
+    Loeser eins(std::size_t{16} << 20), vier(std::size_t{16} << 20, 4);
+    for (const Fall& f : faelle) {
+        const Stellung s = Gespielt(f.spalten, f.zeilen, f.oben, f.zuege);
+        ASSERT_EQ(static_cast<std::size_t>(s.Steine()), std::strlen(f.zuege));
+        SCOPED_TRACE(Text(s) + (f.schwach ? "\nweak" : "") + "\ncolumn " + std::to_string(f.spalte + 1));
+        for (const bool leeren : {true, false}) {
+            if (leeren) {
+                eins.TabelleLeeren();
+                vier.TabelleLeeren();
+            }
+            const Loesung a = eins.Zugwert(s, f.spalte, f.schwach);
+            const Loesung b = vier.Zugwert(s, f.spalte, f.schwach);
+            ASSERT_TRUE(a.exakt && b.exakt);
+            EXPECT_EQ(b.punkte, a.punkte);
+            EXPECT_EQ(b.halbzuege, a.halbzuege);
+            EXPECT_EQ(b.untere, a.untere);
+            EXPECT_EQ(b.obere, a.obere);
+            if (leeren) {
+                EXPECT_GT(a.knoten, 1u << 17) << "too small to bring the helpers in";
+            }
+        }
+    }
+}
+
+// The cancel flag, a node budget and a deadline stop every thread: the
+// solve returns only once all of them are parked again, with bounds that
+// hold (the empty 7 x 6 board is a win with Rot's last stone, score 1),
+// and the same solver and threads then solve the next position.
+TEST(Threads, CancelBudgetAndDeadlineStopThemAll) {
+    Loeser loeser(std::size_t{16} << 20, 4);
+    const Stellung leer;
+    std::atomic<bool> stopp{false};
+    loeser.Abbruch(&stopp);
+    auto gesund = [](const Loesung& l) {
+        EXPECT_FALSE(l.exakt);
+        EXPECT_LE(l.untere, 1);
+        EXPECT_GE(l.obere, 1);
+    };
+    {
+        SCOPED_TRACE("cancel");
+        std::thread ausloeser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stopp = true;
+        });
+        const Loesung l = loeser.Loese(leer);
+        ausloeser.join();
+        gesund(l);
+        // Raised before the solve: nothing is searched.
+        loeser.TabelleLeeren();
+        gesund(loeser.Loese(leer));
+        stopp = false;
+    }
+    {
+        SCOPED_TRACE("budget");
+        loeser.TabelleLeeren();
+        loeser.Knotengrenze(2'000'000);
+        const Loesung l = loeser.Loese(leer);
+        gesund(l);
+        // Of all threads together, each of which may pass a check or two.
+        EXPECT_LE(l.knoten, 2'000'000u + 4 * 2048u);
+        loeser.Knotengrenze(0);
+    }
+    {
+        SCOPED_TRACE("deadline");
+        loeser.TabelleLeeren();
+        loeser.Frist(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+        gesund(loeser.Loese(leer));
+        loeser.KeineFrist();
+    }
+    Stellung s;
+    ASSERT_EQ(s.ZuegeSpielen("2416615552"), 10u);
+    loeser.TabelleLeeren();
+    const Loesung l = loeser.Loese(s);
+    EXPECT_TRUE(l.exakt);
+    EXPECT_EQ(l.punkte, 4);
 }
 
 }  // namespace
