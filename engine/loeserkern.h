@@ -576,7 +576,9 @@ private:
         hi = N_ - n;
         while (lo < hi) {
             int med = lo + (hi - lo) / 2;
-            // Narrow toward the draw first, where most positions end up. The
+            // Each test halves the distance from the draw to the bound on
+            // its side (first half a loss, then half a win): a test far from
+            // the value fails at once, and most values lie near the draw. The
             // last tests, next to the value, take most of the nodes: even
             // the exact value given as the first guess saved at most a
             // quarter of them on the slowest 9x8 columns, mostly nothing.
