@@ -35,7 +35,10 @@ fehler() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ordner/anzeige" 2>/dev/null &
+# -noreset: without a window manager each case's program is the server's
+# last client, and a server resetting after it refused the next case's
+# program now and then on a busy machine ("cannot open display").
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$ordner/anzeige" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$ordner/anzeige" ] && break; sleep 0.1; done
 [ -s "$ordner/anzeige" ] || { echo "Xvfb did not start"; exit 1; }
