@@ -14,8 +14,10 @@ for werkzeug in xvfb-run xauth xdotool strace; do
     exit 77
   fi
 done
+# -noreset: each case's program is the server's last client, and a server
+# resetting after it refused the next one now and then on a busy machine.
 if [ -z "${ZORVAN_IM_XVFB:-}" ]; then
-  ZORVAN_IM_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  ZORVAN_IM_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
 fi
 
 ziel="$(mktemp -d)"
