@@ -31,6 +31,9 @@ struct Loeser::Zustand {
     // together, in the processor's caches; the part doubles as the nodes
     // grow, and an entry stays where it was for half of the keys.
     std::uint64_t tabellenMaske = 0, volleMaske = 0, nahMaske = 0;
+    // Once the whole table is in use, entries far from the end come in
+    // pairs (loeserkern.h, Speichern).
+    bool paare = false;
     std::uint32_t generation = 1;
     const std::atomic<bool>* abbruch = nullptr;
     bool hatFrist = false;
@@ -258,10 +261,15 @@ private:
         return (h ^ (h >> 32)) & (n >= Breite() * Hoehe() - NahLeer ? z_.nahMaske : z_.tabellenMaske);
     }
 
+    bool Weit(int n) const { return n < Breite() * Hoehe() - NahLeer; }
+    bool Paar(int n) const { return z_.paare && Weit(n); }
+
+    // In pairs (Speichern), the first of its pair.
     std::uint64_t* Eintrag(Wort schluessel, int n) const {
-        const std::uint64_t i = Index(schluessel, n);
+        std::uint64_t i = Index(schluessel, n);
+        if (Paar(n)) i &= ~std::uint64_t{1};
         if constexpr (!Mehr) return z_.tabelle + i * Eintragsworte;
-        return (n >= Breite() * Hoehe() - NahLeer ? z_.nahTabelle : z_.tabelle) + i * Eintragsworte;
+        return (Weit(n) ? z_.tabelle : z_.nahTabelle) + i * Eintragsworte;
     }
 
     // Several threads read and write the table without a lock, each word on
@@ -282,27 +290,53 @@ private:
     }
 
     // Whether e holds this key's entry of this solve; d its data word: the
-    // lower bound (bits 0..7), the upper (8..15) and the best move (16..23).
+    // lower bound (bits 0..7), the upper (8..15), the best move (16..23),
+    // the node's stones (24..31) and the generation.
     bool Lesen(const std::uint64_t* e, Wort schluessel, std::uint64_t& d) const {
         d = Laden(e[Schluesselworte]);
         const std::uint64_t m = Mischung(d);
         // One test of both, which a branch each made slower.
-        std::uint64_t anders = (Laden(e[0]) ^ m ^ static_cast<std::uint64_t>(schluessel)) | ((d >> 24) ^ z_.generation);
+        std::uint64_t anders = (Laden(e[0]) ^ m ^ static_cast<std::uint64_t>(schluessel)) | ((d >> 32) ^ z_.generation);
         if constexpr (Schluesselworte == 2) anders |= Laden(e[1]) ^ m ^ static_cast<std::uint64_t>(schluessel >> 64);
         return anders == 0;
     }
 
+    // The entry of the node of n stones with this key at e (from Eintrag),
+    // or nullptr; d its data word.
+    const std::uint64_t* Finden(const std::uint64_t* e, Wort schluessel, int n, std::uint64_t& d) const {
+        if (Lesen(e, schluessel, d)) return e;
+        if (Paar(n) && Lesen(e + Eintragsworte, schluessel, d)) return e + Eintragsworte;
+        return nullptr;
+    }
+
     void Speichern(Wort schluessel, int n, int lo, int hi, int zug) {
         std::uint64_t* e = Eintrag(schluessel, n);
-        if (std::uint64_t d; Lesen(e, schluessel, d)) {
+        std::uint64_t d;
+        if (const std::uint64_t* alt = Finden(e, schluessel, n, d)) {
+            e = const_cast<std::uint64_t*>(alt);
             lo = std::max(lo, static_cast<int>(static_cast<std::int8_t>(d & 0xff)));
             hi = std::min(hi, static_cast<int>(static_cast<std::int8_t>((d >> 8) & 0xff)));
             if (zug == KeinZug) zug = static_cast<int>((d >> 16) & 0xff);
+        } else if (Paar(n)) {
+            // The first of a pair keeps the node of the fewer stones, whose
+            // subtree is the larger; the second takes what it gives way to,
+            // or the newer node. Until the table is full, an entry lost is
+            // rare, and the second read of every miss cost the 7x6 sets up
+            // to 4 % of their time; then the empty 7x6 board took 0.88 of
+            // the nodes on 64 MiB, the empty 7x7 on 8 threads 0.65.
+            std::uint64_t* zweiter = e + Eintragsworte;
+            const std::uint64_t erster = Laden(e[Schluesselworte]);
+            if ((erster >> 32) == z_.generation) {
+                if (static_cast<int>((erster >> 24) & 0xff) < n)
+                    e = zweiter;
+                else
+                    for (int k = 0; k < Eintragsworte; ++k) Ablegen(zweiter[k], Laden(e[k]));
+            }
         }
-        const std::uint64_t d = static_cast<std::uint64_t>(static_cast<std::uint8_t>(lo)) |
-                                static_cast<std::uint64_t>(static_cast<std::uint8_t>(hi)) << 8 |
-                                static_cast<std::uint64_t>(zug & 0xff) << 16 |
-                                static_cast<std::uint64_t>(z_.generation) << 24;
+        d = static_cast<std::uint64_t>(static_cast<std::uint8_t>(lo)) |
+            static_cast<std::uint64_t>(static_cast<std::uint8_t>(hi)) << 8 |
+            static_cast<std::uint64_t>(zug & 0xff) << 16 | static_cast<std::uint64_t>(n) << 24 |
+            static_cast<std::uint64_t>(z_.generation) << 32;
         const std::uint64_t m = Mischung(d);
         Ablegen(e[0], static_cast<std::uint64_t>(schluessel) ^ m);
         if constexpr (Schluesselworte == 2) Ablegen(e[1], static_cast<std::uint64_t>(schluessel >> 64) ^ m);
@@ -362,6 +396,7 @@ private:
         const std::uint64_t alle = Mehr ? z_.alleKnoten->fetch_add(1024, std::memory_order_relaxed) + 1024 : z_.knoten;
         if (alle > z_.tabellenMaske / 2 && z_.tabellenMaske < z_.volleMaske)
             z_.tabellenMaske = z_.tabellenMaske * 2 + 1;
+        if (z_.tabellenMaske == z_.volleMaske && alle > z_.volleMaske) z_.paare = true;
         if (z_.abbruch && z_.abbruch->load(std::memory_order_relaxed)) z_.abgebrochen = true;
         if constexpr (Mehr) {
             if (z_.fertig->load(std::memory_order_relaxed)) z_.abgebrochen = true;
@@ -450,7 +485,7 @@ private:
         const bool spiegel = schluessel != roh;
         int ttZug = KeinZug;
         {
-            if (std::uint64_t d; Lesen(Eintrag(schluessel, n), schluessel, d)) {
+            if (std::uint64_t d; Finden(Eintrag(schluessel, n), schluessel, n, d)) {
                 const int lo = static_cast<std::int8_t>(d & 0xff);
                 const int hi = static_cast<std::int8_t>((d >> 8) & 0xff);
                 if (lo > alpha) {
@@ -511,7 +546,7 @@ private:
         if (n < N - EtcLeer || (n < N - EtcBreitLeer && anzahl >= EtcBreitZuege)) {
             for (int i = 0; i < anzahl; ++i) {
                 std::uint64_t d;
-                if (!Lesen(Eintrag(zuege[i].schluessel, n + 1), zuege[i].schluessel, d)) continue;
+                if (!Finden(Eintrag(zuege[i].schluessel, n + 1), zuege[i].schluessel, n + 1, d)) continue;
                 const int wert = -static_cast<int>(static_cast<std::int8_t>((d >> 8) & 0xff));
                 if (wert >= beta) {
                     const int spalte = spiegel ? W - 1 - zuege[i].spalte : zuege[i].spalte;

@@ -3,6 +3,7 @@
 // against itself (weak and strong, a column against the position after it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -208,6 +209,8 @@ struct Testsatz {
     int spalten, zeilen;
     bool nullBasiert;  // digits 0.. for the columns
     int zeilenZahl;    // how many of its lines the test solves
+    std::size_t tabelle = std::size_t{16} << 20;
+    int faeden = 1;
 };
 
 void PrintTo(const Testsatz& t, std::ostream* os) { *os << t.datei; }
@@ -220,9 +223,10 @@ TEST_P(Oeffentlich, ScoresMatch) {
     const Testsatz t = GetParam();
     std::ifstream ein(std::string(ZORVAN_DATA_DIR) + "/solver/" + t.datei);
     ASSERT_TRUE(ein) << t.datei;
-    Loeser loeser(std::size_t{16} << 20);
+    Loeser loeser(t.tabelle, t.faeden);
     std::string zeile;
     int gelesen = 0;
+    std::uint64_t meisteKnoten = 0;
     while (gelesen < t.zeilenZahl && std::getline(ein, zeile)) {
         ++gelesen;
         const auto leer = zeile.find(' ');
@@ -238,12 +242,26 @@ TEST_P(Oeffentlich, ScoresMatch) {
         const Loesung l = loeser.Loese(s);
         ASSERT_TRUE(l.exakt) << zeile;
         EXPECT_EQ(l.punkte, erwartet) << zeile;
+        meisteKnoten = std::max(meisteKnoten, l.knoten);
         if (gelesen % 10 == 0) {
             loeser.TabelleLeeren();
             EXPECT_EQ(loeser.Loese(s, true).punkte, (erwartet > 0) - (erwartet < 0)) << "weak: " << zeile;
         }
     }
     EXPECT_EQ(gelesen, t.zeilenZahl);
+    // A small table is there to be filled: then its entries far from the
+    // end share pairs.
+    if (t.tabelle < std::size_t{16} << 20) {
+        EXPECT_GT(meisteKnoten, t.tabelle / 16) << "the table was never full";
+    }
+}
+
+std::string SatzName(const testing::TestParamInfo<Testsatz>& i) {
+    std::string name = i.param.datei;
+    if (i.param.faeden > 1) name.append("_").append(std::to_string(i.param.faeden)).append("_threads");
+    for (char& z : name)
+        if (!std::isalnum(static_cast<unsigned char>(z))) z = '_';
+    return name;
 }
 
 // The fast sets whole, a part of the slower ones; all of them through
@@ -255,12 +273,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Testsatz{"7x6/Test_L1_R2", 7, 6, false, 3}, Testsatz{"9x5/endgame_L1.txt", 9, 5, true, 300},
                     Testsatz{"9x5/midgame_L1.txt", 9, 5, true, 30}, Testsatz{"10x6/endgame_L1.txt", 10, 6, true, 300},
                     Testsatz{"10x6/midgame_L1.txt", 10, 6, true, 10}),
-    [](const testing::TestParamInfo<Testsatz>& i) {
-        std::string name = i.param.datei;
-        for (char& z : name)
-            if (!std::isalnum(static_cast<unsigned char>(z))) z = '_';
-        return name;
-    });
+    SatzName);
+
+// Solves of ten times the nodes the table holds, on one thread and on
+// four, with keys of one word and of two.
+constexpr std::size_t KleinsteTabelle = std::size_t{2} << 20;
+INSTANTIATE_TEST_SUITE_P(
+    FullTable, Oeffentlich,
+    testing::Values(Testsatz{"7x6/Test_L1_R2", 7, 6, false, 6, KleinsteTabelle, 1},
+                    Testsatz{"7x6/Test_L1_R2", 7, 6, false, 6, KleinsteTabelle, 4},
+                    Testsatz{"10x6/midgame_L1.txt", 10, 6, true, 5, KleinsteTabelle, 1},
+                    Testsatz{"10x6/midgame_L1.txt", 10, 6, true, 5, KleinsteTabelle, 4}),
+    SatzName);
 
 // --- The solver against itself ---
 
