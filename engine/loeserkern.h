@@ -645,7 +645,11 @@ private:
                 med = lo / 2;
             else if (med >= 0 && hi / 2 > med)
                 med = hi / 2;
-            return med;
+            // The same question as the helpers ask it, so that they see it
+            // taken: is the value at least the next one it may have?
+            int frage = med;
+            while (frage + 1 < hi && !Erreichbar(frage + 1, n, schwach)) ++frage;
+            return frage + 1 < hi || Erreichbar(frage + 1, n, schwach) ? frage : med;
         }
         int beste = lo, wenigste = 1 << 30;
         for (int d = 0; d < 2 * (hi - lo) + 2; ++d) {
@@ -704,6 +708,8 @@ private:
     // Probes whose next possible value above is the same ask the same.
     bool Erreichbar(int v, int n, bool schwach) const {
         if (schwach || (v == 0 && !oben_)) return true;
+        // The deciding stone is at most the board's last: never 1 or -1.
+        if (v == 1 || v == -1) return false;
         if (oben_) return v != 0;
         return v > 0 ? (v - (N_ + 1 - n)) % 2 == 0 : (-v - (N_ + 2 - n)) % 2 == 0;
     }
