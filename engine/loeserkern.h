@@ -320,10 +320,11 @@ private:
         } else if (Paar(n)) {
             // The first of a pair keeps the node of the fewer stones, whose
             // subtree is the larger; the second takes what it gives way to,
-            // or the newer node. Until the table is full, an entry lost is
-            // rare, and the second read of every miss cost the 7x6 sets up
-            // to 4 % of their time; then the empty 7x6 board took 0.88 of
-            // the nodes on 64 MiB, the empty 7x7 on 8 threads 0.65.
+            // or the newer node. Until the table is full an entry is rarely
+            // lost, and pairs from the start cost the 7x6 sets 1 to 5 % of
+            // their time for no node saved; once it is full, the empty 7x6
+            // board took 0.88 of the nodes on 64 MiB, the empty 7x7 on 8
+            // threads and 2 GiB 0.65.
             std::uint64_t* zweiter = e + Eintragsworte;
             const std::uint64_t erster = Laden(e[Schluesselworte]);
             if ((erster >> 32) == z_.generation) {
