@@ -136,6 +136,8 @@ constexpr int NahLeer = 16;
 // With 12 it saved nothing, with 20 less than with 16.
 constexpr int SpiegelLeer = 16;
 constexpr std::uint64_t NahEintraege = std::uint64_t{1} << 17;
+// See Mitte.
+constexpr int NaheRemis = 10;
 
 // FW x FH: a board size compiled specially, its shifts and loops fixed;
 // 0 x 0 takes the size from the position. Mehr: one of several threads.
@@ -611,19 +613,7 @@ private:
         lo = -(N_ + 1 - n);
         hi = N_ - n;
         while (lo < hi) {
-            int med = lo + (hi - lo) / 2;
-            // Each test halves the distance from the draw to the bound on
-            // its side (first half a loss, then half a win): a test far from
-            // the value fails at once, and most values lie near the draw. The
-            // last tests, next to the value, take most of the nodes: even
-            // the exact value given as the first guess saved at most a
-            // quarter of them on the slowest 9x8 columns, mostly nothing.
-            // A larger table did not help those columns either (256 MiB as
-            // many nodes as 64, 1 GiB more): the part in use grows with them.
-            if (med <= 0 && lo / 2 < med)
-                med = lo / 2;
-            else if (med >= 0 && hi / 2 > med)
-                med = hi / 2;
+            const int med = Mitte(lo, hi);
             const int r = Negamax(eigene, maske, n, med, med + 1);
             if (z_.abgebrochen) return;
             if (r <= med)
@@ -631,6 +621,31 @@ private:
             else
                 lo = std::min(r, hi);
         }
+    }
+
+    // The next probe of one thread alone in lo..hi. Each test halves the
+    // distance from the draw to the bound on its side (first half a loss,
+    // then half a win): a test far from the value fails at once, and most
+    // values lie near the draw. The last tests, next to the value, take most
+    // of the nodes: even the exact value given as the first guess saved at
+    // most a quarter of them on the slowest 9x8 columns, mostly nothing. A
+    // larger table did not help those columns either (256 MiB as many nodes
+    // as 64, 1 GiB more): the part in use grows with them. Once the value is
+    // known to lie within NaheRemis of the draw, the draw is asked first: a
+    // win? if not, a loss? (The empty 7x6 board took 0.91 of the nodes,
+    // Test_L1_R3 0.93, 9x8 columns 0.98, Test_L1_R2 1.01; within 6 less was
+    // saved, within 22 Test_L1_R2 took 1.12.)
+    int Mitte(int lo, int hi) const {
+        if (-NaheRemis <= lo && hi <= NaheRemis) {
+            if (lo < 0 && 0 < hi) return 0;
+            if (lo < 0 && hi == 0) return -1;
+        }
+        int med = lo + (hi - lo) / 2;
+        if (med <= 0 && lo / 2 < med)
+            med = lo / 2;
+        else if (med >= 0 && hi / 2 > med)
+            med = hi / 2;
+        return med;
     }
 
     // The search window's lower end of the next probe in lo..hi: the
@@ -641,11 +656,7 @@ private:
     int Probe(int lo, int hi, int n, bool schwach) const {
         if (z_.helfer == 0) {
             if (schwach) return lo <= 0 && 0 < hi ? 0 : -1;
-            int med = lo + (hi - lo) / 2;
-            if (med <= 0 && lo / 2 < med)
-                med = lo / 2;
-            else if (med >= 0 && hi / 2 > med)
-                med = hi / 2;
+            const int med = Mitte(lo, hi);
             // The same question as the helpers ask it, so that they see it
             // taken: is the value at least the next one it may have?
             int frage = med;
