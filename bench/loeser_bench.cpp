@@ -63,11 +63,15 @@ void Satz(benchmark::State& state, const char* datei, int hoechstens) {
     state.counters["nodes_per_position"] = knoten / anzahl;
 }
 
+// The empty board of range(1) rows, its table as the command line's.
 void Leer(benchmark::State& state) {
-    Loeser loeser(Loeser::StandardTabelle, static_cast<int>(state.range(0)));
+    const int faeden = static_cast<int>(state.range(0));
+    Loeser loeser(Loeser::TabelleFuer(faeden), faeden);
+    Stellung leer;
+    leer.zeilen = static_cast<int>(state.range(1));
     for (auto _ : state) {
         loeser.TabelleLeeren();
-        benchmark::DoNotOptimize(loeser.Loese(Stellung{}));
+        benchmark::DoNotOptimize(loeser.Loese(leer));
     }
 }
 
@@ -117,10 +121,11 @@ const int angemeldet = [] {
         Anmelden("Loeser/Test_L1_R3_first100", "Test_L1_R3", 100);
         Anmelden("Loeser/EmptyBoard", nullptr, 1);
         benchmark::RegisterBenchmark("Loeser/EmptyBoard/threads", Leer)
-            ->Arg(1)
-            ->Arg(2)
-            ->Arg(4)
-            ->Arg(8)
+            ->ArgsProduct({{1, 2, 4, 8}, {6}})
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("Loeser/EmptyBoard7x7/threads", Leer)
+            ->Args({8, 7})
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     }

@@ -170,8 +170,9 @@ int Solve(const Optionen& o) {
         s = AlsStellung(*e);
     }
 
-    const std::size_t megabytes = o.tabelleMb ? static_cast<std::size_t>(*o.tabelleMb) : 64;
-    loeser::Loeser loeser(megabytes << 20, o.threads);
+    const std::size_t bytes =
+        o.tabelleMb ? static_cast<std::size_t>(*o.tabelleMb) << 20 : loeser::Loeser::TabelleFuer(o.threads);
+    loeser::Loeser loeser(bytes, o.threads);
     loeser.Abbruch(&gestoppt);
     loeser::Buch buch;
     if (o.buch) {
