@@ -232,6 +232,12 @@ private:
         return r != 0;
     }
 
+    // The cells of x's columns from x up.
+    Wort Darueber(Wort x) const {
+        for (int r = 1; r < Hoehe(); ++r) x |= (x << 1) & brett_;
+        return x;
+    }
+
     Wort Spiegel(Wort schluessel) const {
         const int W = Breite(), H1 = Hoehe() + 1;
         const Wort spalte = (Wort{1} << H1) - 1;
@@ -419,11 +425,19 @@ private:
             // into an even row by one into another such row: there are as
             // many), and so keeps the even cells not playable now; a line
             // among its cells then is completed before the board is full.
+            // Where one of those cells completes a line of the opponent's,
+            // no cell above it can be the side to move's: its column is
+            // filled up to it first, and the opponent wins there.
             const bool folgen = Hoehe() % 2 == 0 && n % 2 == 0;
             if (alpha >= 0 || (folgen && alpha >= -2)) {
                 Wort gegner = eigene ^ maske;
-                if (folgen) gegner |= geradeZeilen_ & ~maske & ~moeglich;
-                if (!KannGewinnen(gegner)) max = folgen && KannGewinnen(brett_ & ~gegner) ? -2 : 0;
+                const Wort gehalten = folgen ? geradeZeilen_ & ~maske & ~moeglich : Wort{0};
+                gegner |= gehalten;
+                if (!KannGewinnen(gegner)) {
+                    max = folgen && KannGewinnen(brett_ & ~gegner) ? -2 : 0;
+                } else if (const Wort drohung = gegnerGewinn & gehalten) {
+                    if (!KannGewinnen(gegner | Darueber(drohung))) max = -2;
+                }
             }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }
