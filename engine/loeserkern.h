@@ -419,28 +419,30 @@ private:
             if (n >= N - 2) return 0;
             min = -(N - 2 - n);
             max = N - 1 - n;
-            // A side without a line left to complete cannot win. With an
-            // even number of rows and as many stones of each side, the
-            // opponent may also answer every move right above it (a move
-            // into an even row by one into another such row: there are as
-            // many), and so keeps the even cells not playable now; a line
-            // among its cells then is completed before the board is full.
-            // Where one of those cells completes a line of the opponent's,
-            // no cell above it can be the side to move's: its column is
-            // filled up to it first, and the opponent wins there, with at
-            // least one cell fewer left empty than there are from the
-            // lowest such cell up in each of their columns. (9x8 columns of 36 stones took 0.93 of the time, the
-            // 7x6 sets 0.84 to 0.98. Measured and left out: the same test
-            // one move earlier, for each move of the second player, 0.94 of
-            // the nodes but as long; two playable cells in odd rows kept
-            // one each, and the two above them, by answering a move into
-            // one by the other, 0.96 of the nodes and as long; lines of the
-            // opponent's with two empty kept cells, refuting lines of the
-            // side to move with cells above both, hardly a node fewer; no
-            // table and no ordering at 6 or 10 empty cells and fewer, 1.03
-            // and 1.04 times as long. Where the follow-up fails, the side
-            // to move nearly always has a line in odd rows: one only a
-            // search refutes.)
+            // A side without a line left to complete cannot win. With an even
+            // number of rows and as many stones of each side, the opponent may
+            // also answer every move right above it (a move into an even row by
+            // one into another such row: there are as many), and so keeps the
+            // even cells not playable now; a line among its cells then is
+            // completed before the board is full. Where one of those cells
+            // completes a line of the opponent's, no cell above it can be the
+            // side to move's: its column is filled up to it first, and the
+            // opponent wins there, with at least one cell fewer left empty than
+            // there are from the lowest such cell up in each of their columns.
+            // (9x8 columns of 36 stones took 0.93 of the time, the 7x6 sets
+            // 0.84 to 0.98. Measured and left out: the same test one move
+            // earlier, for each move of the second player, 0.94 of the nodes
+            // but as long; two playable cells in odd rows kept one each, and
+            // the two above them, by answering a move into one by the other,
+            // 0.96 of the nodes and as long; lines of the opponent's with two
+            // empty kept cells, refuting lines of the side to move with cells
+            // above both, and the lowest row of kept cells that holds such a
+            // line as the latest end, hardly a node fewer; the fewest stones
+            // either side still needs for a line as a bound near the end, as
+            // many nodes, 1.1 times as long; no table and no ordering at 6 or
+            // 10 empty cells and fewer, 1.03 and 1.04 times as long. Where the
+            // follow-up fails, the side to move nearly always has a line in odd
+            // rows: one only a search refutes.)
             const bool folgen = Hoehe() % 2 == 0 && n % 2 == 0;
             if (folgen) {
                 const Wort gehalten = geradeZeilen_ & ~maske & ~moeglich;
