@@ -237,6 +237,12 @@ private:
         return r != 0;
     }
 
+    // The cells of x's columns from x up.
+    Wort Darueber(Wort x) const {
+        for (int r = 1; r < Hoehe(); ++r) x |= (x << 1) & brett_;
+        return x;
+    }
+
     Wort Spiegel(Wort schluessel) const {
         const int W = Breite(), H1 = Hoehe() + 1;
         const Wort spalte = (Wort{1} << H1) - 1;
@@ -451,17 +457,43 @@ private:
             if (n >= N - 2) return 0;
             min = -(N - 2 - n);
             max = N - 1 - n;
-            // A side without a line left to complete cannot win. With an
-            // even number of rows and as many stones of each side, the
-            // opponent may also answer every move right above it (a move
-            // into an even row by one into another such row: there are as
-            // many), and so keeps the even cells not playable now; a line
-            // among its cells then is completed before the board is full.
+            // A side without a line left to complete cannot win. With an even
+            // number of rows and as many stones of each side, the opponent may
+            // also answer every move right above it (a move into an even row by
+            // one into another such row: there are as many), and so keeps the
+            // even cells not playable now; a line among its cells then is
+            // completed before the board is full. Where one of those cells
+            // completes a line of the opponent's, no cell above it can be the
+            // side to move's: its column is filled up to it first, and the
+            // opponent wins there, with at least one cell fewer left empty than
+            // there are from the lowest such cell up in each of their columns.
+            // (9x8 columns of 36 stones took 0.93 of the time, the 7x6 sets
+            // 0.84 to 0.98. Measured and left out: the same test one move
+            // earlier, for each move of the second player, 0.94 of the nodes
+            // but as long; two playable cells in odd rows kept one each, and
+            // the two above them, by answering a move into one by the other,
+            // 0.96 of the nodes and as long; lines of the opponent's with two
+            // empty kept cells, refuting lines of the side to move with cells
+            // above both, and the lowest row of kept cells that holds such a
+            // line as the latest end, hardly a node fewer; the fewest stones
+            // either side still needs for a line as a bound near the end, as
+            // many nodes, 1.1 times as long; no table and no ordering at 6 or
+            // 10 empty cells and fewer, 1.03 and 1.04 times as long. Where the
+            // follow-up fails, the side to move nearly always has a line in odd
+            // rows: one only a search refutes.)
             const bool folgen = Hoehe() % 2 == 0 && n % 2 == 0;
-            if (alpha >= 0 || (folgen && alpha >= -2)) {
-                Wort gegner = eigene ^ maske;
-                if (folgen) gegner |= geradeZeilen_ & ~maske & ~moeglich;
-                if (!KannGewinnen(gegner)) max = folgen && KannGewinnen(brett_ & ~gegner) ? -2 : 0;
+            if (folgen) {
+                const Wort gehalten = geradeZeilen_ & ~maske & ~moeglich;
+                const Wort drohung = gegnerGewinn & gehalten;
+                const Wort darueber = drohung ? Darueber(drohung) : Wort{0};
+                const int spaetestens = -1 - Bits(darueber);
+                if (alpha >= -2 || (drohung && spaetestens <= alpha)) {
+                    const Wort gegner = (eigene ^ maske) | gehalten;
+                    if (!KannGewinnen(gegner) || (drohung && !KannGewinnen(gegner | darueber)))
+                        max = drohung ? spaetestens : KannGewinnen(brett_ & ~gegner) ? -2 : 0;
+                }
+            } else if (alpha >= 0 && !KannGewinnen(eigene ^ maske)) {
+                max = 0;
             }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }

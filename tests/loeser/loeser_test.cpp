@@ -438,7 +438,7 @@ TEST(Threads, SameResultsAsOneThread) {
         {7, 6, false, "2416615552", -1, false},
         {7, 6, false, "23156612526", -1, false},
         {7, 6, false, "2416615552", 3, false},
-        {7, 6, false, "2416615552", -1, true},
+        {7, 6, false, "241661555", -1, true},
         {7, 6, true, "44444", -1, false},
         {7, 6, true, "44444", -1, true},
         {7, 6, true, "44444", 2, false},
