@@ -684,7 +684,10 @@ private:
     // first thread narrows as one thread alone does (Bewerte); a helper
     // takes the value nearest the draw that the fewest other threads are
     // probing, so that the probes one thread makes one after the other
-    // run side by side, near the draw, where they cost most, first.
+    // run side by side, near the draw, where they cost most, first. (More
+    // threads on the probes nearest the draw, each further one counted as
+    // worth one more thread, took the empty 7x6 board on 8 threads 1.2
+    // times as long; the first thread choosing as a helper did, as long.)
     int Probe(int lo, int hi, int n, bool schwach) const {
         if (z_.helfer == 0) {
             if (schwach) return lo <= 0 && 0 < hi ? 0 : -1;
@@ -784,7 +787,9 @@ void Suche(const Stellung& s, Loeser::Zustand& z, int spalte, bool schwach, int&
     // table of its own, from the top down, where the table has room: there
     // the threads wrote and read the same few cache lines all the time, and
     // every thread searched at about two thirds of its speed alone; those
-    // subtrees are small, and shared they saved little.
+    // subtrees are small, and shared they saved little. (Shared from 13 or
+    // 15 empty cells up, the empty 7x6 board on 8 threads took 0.95 of the
+    // nodes and 1.1 to 1.2 times as long.)
     const std::uint64_t nah = z.nahMaske + 1, platz = static_cast<std::uint64_t>(z.helfer + 1) * nah;
     if (z.helfer && platz <= z.volleMaske + 1)
         z.nahTabelle = z.tabelle + (z.volleMaske + 1 - platz + nah) * Kern<Wort, FW, FH, Mehr>::Eintragsworte;
