@@ -266,13 +266,16 @@ private:
         if constexpr (Schluesselworte == 2) h ^= static_cast<std::uint64_t>(schluessel >> 64) * 0xc2b2ae3d27d4eb4fULL;
         h ^= h >> 32;
         h *= 0xd6e8feb86659fd93ULL;
-        return (h ^ (h >> 32)) & (n >= Breite() * Hoehe() - NahLeer ? z_.nahMaske : z_.tabellenMaske);
+        return (h ^ (h >> 32)) & (Weit(n) ? z_.tabellenMaske : z_.nahMaske);
     }
 
+    // A node of n stones far from the end: its entry is not in the part
+    // kept in the caches.
     bool Weit(int n) const { return n < Breite() * Hoehe() - NahLeer; }
+    // Its entry is one of a pair (Speichern).
     bool Paar(int n) const { return z_.paare && Weit(n); }
 
-    // In pairs (Speichern), the first of its pair.
+    // The place of a node's entry; of a pair, the first.
     std::uint64_t* Eintrag(Wort schluessel, int n) const {
         std::uint64_t i = Index(schluessel, n);
         if (Paar(n)) i &= ~std::uint64_t{1};
