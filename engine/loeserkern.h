@@ -237,6 +237,45 @@ private:
         return r != 0;
     }
 
+    // The second player to move, with an even number of rows: the first player
+    // may answer every move right above it. The columns of an even height then
+    // stay even, and their odd rows (counted from 1) go to the second player;
+    // those of an odd height stay odd, but for one whose top the second player
+    // takes, which the first answers in another odd one: any of their cells may
+    // be the second player's. In one of them, an empty cell in an odd row where
+    // the first player completes a line comes to it, as the second player must
+    // fill the column below it first, at the latest once all other columns are
+    // full. If the second player has no line among what may be its cells, the
+    // first wins there: an upper bound of the side to move's score, given only
+    // where it cuts.
+    // (9x8 columns of 36 stones took 0.88 of the nodes and 0.91 of the time,
+    // the first 100 lines of Test_L1_R3 0.86, Test_L1_R2 0.93, the other 7x6
+    // sets as long. A threat in a column of an even height, in an even row, is
+    // the first player's as well, but there the top of the last odd column
+    // leaves it no answer that keeps the others' parity.)
+    int Zugzwang(Wort eigene, Wort maske, Wort moeglich, Wort gegnerGewinn, int n, int alpha) const {
+        const int N = Breite() * Hoehe();
+        int max = N - 1 - n;
+        const Wort wild = Darueber(moeglich & geradeZeilen_);
+        const Wort drohungen = gegnerGewinn & wild & ~geradeZeilen_;
+        if (!drohungen) return max;
+        const Wort leer = brett_ & ~maske;
+        const Wort basis = eigene | (leer & ~wild & ~geradeZeilen_) | wild;
+        for (int c = 0; c < Breite(); ++c) {
+            const Wort d = drohungen & spalte_[c];
+            if (!d) continue;
+            const Wort t = d & (~d + 1);
+            const Wort bis = spalte_[c] & (t | (t - 1));
+            const int spaetestens = n + Bits(leer & ~spalte_[c]) + Bits(leer & bis);
+            const int wert = -(N + 2 - spaetestens);
+            if (wert > alpha || wert >= max) continue;
+            const Wort vielleichtEigene =
+                (basis & ~spalte_[c]) | (eigene & spalte_[c]) | (leer & bis & ~t & geradeZeilen_);
+            if (!KannGewinnen(brett_ & ~vielleichtEigene)) max = wert;
+        }
+        return max;
+    }
+
     // The cells of x's columns from x up.
     Wort Darueber(Wort x) const {
         for (int r = 1; r < Hoehe(); ++r) x |= (x << 1) & brett_;
@@ -495,8 +534,9 @@ private:
                     if (!KannGewinnen(gegner) || (drohung && !KannGewinnen(gegner | darueber)))
                         max = drohung ? spaetestens : KannGewinnen(brett_ & ~gegner) ? -2 : 0;
                 }
-            } else if (alpha >= 0 && !KannGewinnen(eigene ^ maske)) {
-                max = 0;
+            } else {
+                if (alpha >= 0 && !KannGewinnen(eigene ^ maske)) max = 0;
+                if (Hoehe() % 2 == 0) max = std::min(max, Zugzwang(eigene, maske, moeglich, gegnerGewinn, n, alpha));
             }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }
