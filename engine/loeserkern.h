@@ -248,11 +248,11 @@ private:
     // full. If the second player has no line among what may be its cells, the
     // first wins there: an upper bound of the side to move's score, given only
     // where it cuts.
-    // (9x8 columns of 36 stones took 0.88 of the nodes and 0.91 of the time,
-    // the first 100 lines of Test_L1_R3 0.86, Test_L1_R2 0.93, the other 7x6
-    // sets as long. A threat in a column of an even height, in an even row, is
-    // the first player's as well, but there the top of the last odd column
-    // leaves it no answer that keeps the others' parity.)
+    // (9x8 columns of 36 stones took 0.88 of the nodes and 0.87 of the time,
+    // the first 100 lines of Test_L1_R3 0.87, Test_L2_R2 0.94, Test_L1_R2 0.96,
+    // the other 7x6 sets as long. A threat in a column of an even height, in an
+    // even row, is the first player's as well, but there the top of the last
+    // odd column leaves it no answer that keeps the others' parity.)
     int Zugzwang(Wort eigene, Wort maske, Wort moeglich, Wort gegnerGewinn, int n, int alpha) const {
         const int N = Breite() * Hoehe();
         int max = N - 1 - n;
@@ -536,7 +536,12 @@ private:
                 }
             } else {
                 if (alpha >= 0 && !KannGewinnen(eigene ^ maske)) max = 0;
-                if (Hoehe() % 2 == 0) max = std::min(max, Zugzwang(eigene, maske, moeglich, gegnerGewinn, n, alpha));
+                // Zugzwang's bound is at least 1 - H: the first player's win
+                // leaves only the cells above its threat empty, at most H - 3.
+                // (Asked at every such node, Test_L2_R1 and Test_L1_R1 took
+                // 1.1 times as long.)
+                if (Hoehe() % 2 == 0 && alpha >= 1 - Hoehe())
+                    max = std::min(max, Zugzwang(eigene, maske, moeglich, gegnerGewinn, n, alpha));
             }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
         }
