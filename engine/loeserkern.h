@@ -276,6 +276,20 @@ private:
         return max;
     }
 
+    // Whether some move of the candidates leaves the opponent no answer
+    // after which the side to move cannot complete a line at once.
+    bool Doppelt(Wort eigene, Wort maske, Wort kandidaten) const {
+        for (int c = 0; c < Breite(); ++c) {
+            const Wort bit = kandidaten & spalte_[c];
+            if (!bit) continue;
+            const Wort gewinn = Gewinnfelder(eigene | bit, maske | bit);
+            const Wort danach = Moeglich(maske | bit);
+            const Wort jetzt = gewinn & danach;
+            if ((jetzt & (jetzt - 1)) || (jetzt & (gewinn >> 1)) || !(danach & ~(gewinn >> 1))) return true;
+        }
+        return false;
+    }
+
     // The cells of x's columns from x up.
     Wort Darueber(Wort x) const {
         for (int r = 1; r < Hoehe(); ++r) x |= (x << 1) & brett_;
@@ -544,6 +558,14 @@ private:
                     max = std::min(max, Zugzwang(eigene, maske, moeglich, gegnerGewinn, n, alpha));
             }
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
+            // Its next-but-one stone wins only after a move that leaves the
+            // opponent no answer but below a winning cell of its: there are two
+            // it could play next, or one with another right above, or every
+            // cell it could play is right below one. (Asked where the window
+            // needs that soonest win: the 7x6 sets took 0.86 to 0.95 of the
+            // time, 9x8 columns of 36 stones 0.88 of the nodes and 0.98 of the
+            // time.)
+            if (alpha >= N - 3 - n && !Doppelt(eigene, maske, kandidaten)) max = std::min(max, N - 3 - n);
         }
         if (alpha < min) {
             alpha = min;
