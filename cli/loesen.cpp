@@ -170,6 +170,9 @@ int Solve(const Optionen& o) {
         s = AlsStellung(*e);
     }
 
+    // Before the table is made: touching a large one takes a while, and a
+    // Ctrl+C then ended the program without its line.
+    CtrlCStopptLoeser();
     const std::size_t bytes =
         o.tabelleMb ? static_cast<std::size_t>(*o.tabelleMb) << 20 : loeser::Loeser::TabelleFuer(o.threads);
     loeser::Loeser loeser(bytes, o.threads);
@@ -184,7 +187,6 @@ int Solve(const Optionen& o) {
         else
             loeser.BuchNutzen(&buch);
     }
-    CtrlCStopptLoeser();
     if (o.stapel) return Stapel(loeser, *e, o);
 
     const auto start = Uhr::now();
