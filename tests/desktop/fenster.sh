@@ -129,14 +129,15 @@ ueberlappen "$(geometrie "$haupt")" "$(geometrie "$analyse")" &&
 
 # It leaves the keyboard with the main window, where the digit keys play.
 if [ -n "$wm" ]; then
-  # A busy window manager may name no active window for a moment.
+  # A busy window manager may name no active window for a moment (on a
+  # machine under a load of 16, more than two seconds).
   aktiv=""
-  for _ in $(seq 20); do
+  for _ in $(seq 50); do
     aktiv="$(xdotool getactivewindow 2>/dev/null)" && [ -n "$aktiv" ] && break
     sleep 0.1
   done
   [ -n "$aktiv" ] && [ "$((aktiv))" -eq "$((haupt))" ] ||
-    fehler "opening the analysis window took the keyboard from the main window: active '$aktiv', main $haupt, analysis $analyse"
+    fehler "opening the analysis window took the keyboard from the main window ($fenstermanager): active '$aktiv', main $haupt, analysis $analyse"
 fi
 
 keine_knoepfe "$analyse" Analyse
