@@ -560,11 +560,11 @@ private:
             if (min < 0 && beta <= 0 && !KannGewinnen(eigene)) min = 0;
             // Its next-but-one stone wins only after a move that leaves the
             // opponent no answer but below a winning cell of its: there are two
-            // it could play next, or one with another right above, or every
-            // cell it could play is right below one. (Asked where the window
-            // needs that soonest win: the 7x6 sets took 0.86 to 0.95 of the
-            // time, 9x8 columns of 36 stones 0.88 of the nodes and 0.98 of the
-            // time.)
+            // it could play next, or one with another right above, or every cell
+            // it could play is right below one. (Asked only where the search
+            // window needs that soonest win: the 7x6 sets took 0.86 to 0.95 of
+            // the time, 9x8 columns of 36 stones 0.88 of the nodes and 0.98 of
+            // the time.)
             if (alpha >= N - 3 - n && !Doppelt(eigene, maske, kandidaten)) max = std::min(max, N - 3 - n);
         }
         if (alpha < min) {
