@@ -564,7 +564,9 @@ private:
             // it could play is right below one. (Asked only where the search
             // window needs that soonest win: the 7x6 sets took 0.86 to 0.95 of
             // the time, 9x8 columns of 36 stones 0.88 of the nodes and 0.98 of
-            // the time.)
+            // the time. Asked at every node, the endgame sets took 1.3 to 1.6
+            // times as long; the win it finds returned at once saved 3 % of the
+            // nodes and no clear time.)
             if (alpha >= N - 3 - n && !Doppelt(eigene, maske, kandidaten)) max = std::min(max, N - 3 - n);
         }
         if (alpha < min) {
