@@ -550,8 +550,10 @@ private:
                 }
             } else {
                 if (alpha >= 0 && !KannGewinnen(eigene ^ maske)) max = 0;
-                // Zugzwang's bound is at least 1 - H: the first player's win
-                // leaves only the cells above its threat empty, at most H - 3.
+                // With an even number of rows the second player is to move
+                // here. Zugzwang's bound is at least 1 - H: the first player's
+                // win leaves only the cells above its threat empty, at most
+                // H - 3.
                 // (Asked at every such node, Test_L2_R1 and Test_L1_R1 took
                 // 1.1 times as long.)
                 if (Hoehe() % 2 == 0 && alpha >= 1 - Hoehe())
